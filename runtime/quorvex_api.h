@@ -1,0 +1,114 @@
+// The stand-in host runtime's own interface, beside the five host operations:
+// what tests and the zelhost shell use to set up variables, build argument and
+// result records and read back the host operations a plug-in made.
+//
+// Only plain data crosses this interface, since on Windows every module links
+// its own C++ runtime. Names and texts are NUL-terminated UTF-16. Functions
+// that can fail return nonzero on success and 0 on failure, unless said.
+#pragma once
+
+#include <cstdint>
+
+#include "host_operations.h"
+
+extern "C" {
+
+// --- Variable database -----------------------------------------------------
+
+// Removes every variable, clears the call log and the faults, switches the
+// log on and QVReadString back to normal behaviour.
+QUORVEX_API void QvxReset(void);
+
+// Defining a name that exists replaces that variable's kind and value and
+// keeps its number. Each returns the variable number (1 to 32767), or 0 for a
+// bad name or a full database. Names: a letter or '_', then letters, digits
+// and '_', at most QVX_NAME_MAX units; compared case-sensitively.
+QUORVEX_API int32_t QvxDefineInt(const char16_t* name, int32_t value);
+QUORVEX_API int32_t QvxDefineText(const char16_t* name, const char16_t* text);
+// An integer array with elements 0 to highest (0 to QVX_HIGHEST_MAX), all 0.
+// With has_definition 0 the name resolves but QVFindVar gives 0 for it.
+QUORVEX_API int32_t QvxDefineArray(const char16_t* name, int32_t highest, int32_t has_definition);
+
+QUORVEX_API int32_t QvxVarNumber(const char16_t* name);  // 0 when unknown
+QUORVEX_API int32_t QvxSetInt(const char16_t* name, int32_t value);
+QUORVEX_API int32_t QvxGetInt(const char16_t* name, int32_t* value);
+// Texts of up to QVX_TEXT_MAX units.
+QUORVEX_API int32_t QvxSetText(const char16_t* name, const char16_t* text);
+// Copies the text, NUL-terminated, truncated to size - 1 units; returns the
+// full length of the text, or -1 when name is not a text variable.
+QUORVEX_API int32_t QvxGetText(const char16_t* name, char16_t* buffer, int32_t size);
+QUORVEX_API int32_t QvxArrayHighest(const char16_t* name);  // -1 when not an array
+QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t value);
+QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* value);
+
+// The reference DBGetVar would fill for a name, without logging the lookup.
+QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref);
+
+// --- Misbehaving host ------------------------------------------------------
+
+enum {
+  QVX_READSTRING_NORMAL = 0,
+  QVX_READSTRING_UNTOUCHED = 1,  // returns leaving the buffer as it was
+  QVX_READSTRING_FILL_NO_NUL = 2,  // fills all size units with text, no NUL
+};
+QUORVEX_API void QvxSetReadStringMode(int32_t mode);
+
+// --- Call log --------------------------------------------------------------
+
+enum {
+  QVX_OP_DBGETVAR = 1,
+  QVX_OP_QVFINDVAR = 2,
+  QVX_OP_QVREADINT = 3,
+  QVX_OP_QVREADSTRING = 4,
+  QVX_OP_QVWRITEINT2 = 5,
+};
+
+// One host operation as the plug-in made it.
+//   ref:  the 10 bytes of the VarRef as passed (for DBGetVar: as filled, or
+//         all zero when the name did not resolve).
+//   args: QVFindVar: the two constants; QVReadString: the size;
+//         QVWriteInt2: the value, then the four constants; otherwise zero.
+//   name: DBGetVar's name, truncated to QVX_NAME_LOG - 1 units.
+struct QvxCall {
+  int32_t op;
+  int32_t result;
+  uint8_t ref[10];
+  int32_t args[5];
+  char16_t name[64];
+};
+constexpr int32_t QVX_NAME_LOG = 64;
+
+QUORVEX_API void QvxLogEnable(int32_t on);
+QUORVEX_API void QvxLogClear(void);
+QUORVEX_API int32_t QvxLogCount(void);
+QUORVEX_API int32_t QvxLogGet(int32_t index, QvxCall* call);
+
+// Faults: a host operation given something a correct plug-in never passes
+// (null pointers, an unknown variable number, an element outside the array,
+// a constant argument other than the documented one). Tests expect none.
+QUORVEX_API int32_t QvxFaultCount(void);
+// A short description of the first fault since the last reset, or "".
+QUORVEX_API const char* QvxFirstFault(void);
+
+// --- Argument and result records ---------------------------------------------
+
+QUORVEX_API void QvxMakeInt(HostValue* value, int32_t integer);
+// Text truncated to the room in place; any type code may be forced after.
+QUORVEX_API void QvxMakeText(HostValue* value, const char16_t* text);
+
+// A result record with a guard region behind it. QvxPrepareResult fills the
+// whole of it (type, host word, text room and guard) with QVX_FILL bytes.
+constexpr int32_t QVX_GUARD_BYTES = 256;
+constexpr uint8_t QVX_FILL = 0xA5;
+struct QvxGuardedResult {
+  HostValue value;
+  uint8_t guard[QVX_GUARD_BYTES];
+};
+QUORVEX_API void QvxPrepareResult(QvxGuardedResult* result);
+// Nonzero when the host word and the guard region still hold QVX_FILL.
+QUORVEX_API int32_t QvxResultGuardIntact(const QvxGuardedResult* result);
+
+constexpr int32_t QVX_NAME_MAX = 32;
+constexpr int32_t QVX_HIGHEST_MAX = 131071;
+constexpr int32_t QVX_TEXT_MAX = 65535;
+}
