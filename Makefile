@@ -1,19 +1,29 @@
 # Entry points. Each installs what the machine lacks, then builds with the
 # CMake presets; nothing else needs setting up by hand.
-SUITES := native win32
+SUITES := native win32 asan
+FUZZ_TIME ?= 600
 TALLY := build/tally.txt
 
-.PHONY: test demo deps clean $(SUITES)
+.PHONY: test demo deps clean fuzz lint $(SUITES)
 
 test: deps
 	@mkdir -p build && rm -f $(TALLY)
 	@for s in $(SUITES); do ./cmake/run-suite.sh $$s $(TALLY); done
+	@./cmake/fuzz.sh 30 $(TALLY) || true
+	@./cmake/lint.sh $(TALLY) || true
 	@./cmake/summary.sh $(TALLY)
 
 demo: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j $$(nproc)
 	./build/native/bin/zelhost examples/*.zel
+
+# Every fuzz target for FUZZ_TIME seconds (make fuzz FUZZ_TIME=60).
+fuzz: deps
+	./cmake/fuzz.sh $(FUZZ_TIME)
+
+lint: deps
+	./cmake/lint.sh
 
 deps:
 	@./cmake/install-deps.sh

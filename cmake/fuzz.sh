@@ -1,0 +1,56 @@
+#!/bin/sh
+# Runs every fuzz target at once for SECONDS each (default 600), each in a
+# scratch corpus under build/fuzz/NAME that grows from run to run, seeded from
+# fuzz/corpus/NAME. Prints each target's executions per second and corpus
+# size; with a tally file, appends "fuzz PASSED FAILED", counted in targets.
+seconds=${1:-600}
+tally=${2:-}
+jobs=${JOBS:-$(nproc)}
+bin=build/asan/bin
+mkdir -p build/fuzz
+
+if ! { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs"; }; then
+  echo "fuzz: build failed"
+  [ -z "$tally" ] || echo "fuzz 0 1" >>"$tally"
+  exit 1
+fi
+
+# Room for the longest input each target decodes in full.
+max_len() {
+  case $1 in
+    user5) echo 4200 ;;
+    user6) echo 2300 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+targets=$(ls fuzz/corpus)
+for t in $targets; do
+  dir=build/fuzz/$t
+  mkdir -p "$dir/corpus" "$dir/artifacts"
+  echo "fuzz: $t for $seconds s"
+  "$bin/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=30 \
+    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
+    "$dir/corpus" "fuzz/corpus/$t" >"$dir/log" 2>&1 &
+  echo $! >"$dir/pid"
+done
+
+passed=0
+failed=0
+for t in $targets; do
+  dir=build/fuzz/$t
+  if wait "$(cat "$dir/pid")"; then
+    passed=$((passed + 1))
+    verdict=clean
+  else
+    failed=$((failed + 1))
+    verdict=FAILED
+    tail -n 40 "$dir/log"
+  fi
+  execs=$(sed -n 's/^stat::number_executed_units: *//p' "$dir/log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/log")
+  corp=$(grep -o 'corp: [0-9]*/[0-9]*[a-zA-Z]*' "$dir/log" | tail -n 1 | cut -d' ' -f2)
+  echo "fuzz: $t $verdict: $execs runs, $rate exec/s, corpus $corp (units/bytes), $(ls "$dir/corpus" | wc -l) files in $dir/corpus"
+done
+[ -z "$tally" ] || echo "fuzz $passed $failed" >>"$tally"
+[ "$failed" -eq 0 ]

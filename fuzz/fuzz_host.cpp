@@ -1,0 +1,136 @@
+#include "fuzz_host.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "byte_reader.h"
+
+namespace {
+
+enum : uint8_t {
+  INDEX_VARIABLE = 1 << 0,
+  PLAIN_NAME = 1 << 1,
+  NO_DEFINITION = 1 << 2,
+  UNKNOWN_ARRAY = 1 << 3,
+  UNKNOWN_SOURCE = 1 << 4,
+  OTHER_ARGC = 1 << 5,
+  OTHER_TYPES = 1 << 6,
+};
+
+}  // namespace
+
+FuzzHost DecodeFuzzHost(const uint8_t* data, size_t size, int32_t type0, int32_t type1,
+                        size_t maxUnits) {
+  ByteReader in(data, size);
+  FuzzHost host;
+  const uint8_t flags = in.U8();
+  host.indexVariable = (flags & INDEX_VARIABLE) != 0;
+  host.plainName = !host.indexVariable && (flags & PLAIN_NAME) != 0;
+  host.hasDefinition = (flags & NO_DEFINITION) == 0;
+  host.unknownArray = (flags & UNKNOWN_ARRAY) != 0;
+  host.unknownSource = (flags & UNKNOWN_SOURCE) != 0;
+  host.readStringMode = in.U8() % 3;
+  host.highest = static_cast<int32_t>(in.U32() % (QVX_HIGHEST_MAX + 1));
+  const uint32_t start = in.U32();
+  if (host.indexVariable) {
+    host.start = static_cast<int32_t>(start);
+  } else if (!host.plainName) {
+    host.start = static_cast<int32_t>(start % (ADDRESSABLE_HIGHEST + 1));
+  }
+  host.count = in.I32();
+  host.argc = (flags & OTHER_ARGC) != 0 ? in.I32() : 2;
+  host.type0 = (flags & OTHER_TYPES) != 0 ? in.I32() : type0;
+  host.type1 = (flags & OTHER_TYPES) != 0 ? in.I32() : type1;
+  while (in.Left() >= 2 && host.units.size() < maxUnits) host.units.push_back(in.U16());
+  return host;
+}
+
+void DefineHost(const FuzzHost& host) {
+  QvxReset();
+  QvxDefineArray(u"A", host.highest, host.hasDefinition ? 1 : 0);
+  QvxDefineInt(u"I", host.start);
+}
+
+std::u16string ArrayName(const FuzzHost& host) {
+  if (host.unknownArray) return u"Z";
+  if (host.indexVariable) return u"A[I]";
+  if (host.plainName) return u"A";
+  std::u16string name = u"A[";
+  for (char c : std::to_string(host.start)) name += static_cast<char16_t>(c);
+  return name + u"]";
+}
+
+bool ArgumentsPass(const FuzzHost& host, int32_t type0, int32_t type1) {
+  return host.argc >= 2 && host.type0 == type0 && host.type1 == type1;
+}
+
+int32_t RunLength(int32_t start, int64_t limit, int32_t highest) {
+  if (start < 0) return 0;
+  int64_t n = std::min<int64_t>(limit, int64_t{highest} - start + 1);
+  n = std::min<int64_t>(n, int64_t{ADDRESSABLE_HIGHEST} - start + 1);
+  return static_cast<int32_t>(std::max<int64_t>(n, 0));
+}
+
+HostValue TextArg(std::u16string_view text, int32_t type) {
+  HostValue value;
+  const std::u16string terminated(text);
+  QvxMakeText(&value, terminated.c_str());
+  value.type = type;
+  return value;
+}
+
+HostValue IntArg(int32_t integer, int32_t type) {
+  HostValue value;
+  QvxMakeInt(&value, integer);
+  value.type = type;
+  return value;
+}
+
+uint16_t VarNumber(const QvxCall& call) {
+  return static_cast<uint16_t>(call.ref[0] | (call.ref[1] << 8));
+}
+
+int16_t IndexWord(const QvxCall& call) {
+  return static_cast<int16_t>(call.ref[2] | (call.ref[3] << 8));
+}
+
+bool SameHostBytes(const QvxCall& a, const QvxCall& b) {
+  return std::memcmp(a.ref + 4, b.ref + 4, 6) == 0;
+}
+
+bool HostBytesZero(const QvxCall& call) {
+  return std::all_of(call.ref + 4, call.ref + 10, [](uint8_t b) { return b == 0; });
+}
+
+HostCall::HostCall(UserFunction fn, int32_t argc, const HostValue& arg0, const HostValue& arg1)
+    : result_(std::make_unique<QvxGuardedResult>()) {
+  copies_[0] = arg0;
+  copies_[1] = arg1;
+  const int32_t readable = std::clamp(argc, 0, 2);
+  std::unique_ptr<HostValue*[]> argv(new HostValue*[readable]);
+  for (int32_t i = 0; i < readable; ++i) {
+    args_[i] = std::make_unique<HostValue>(copies_[i]);
+    argv[i] = args_[i].get();
+  }
+  QvxPrepareResult(result_.get());
+  QvxLogClear();
+  fn(&result_->value, argc, argv.get());
+  const int32_t count = QvxLogCount();
+  log_.resize(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) QvxLogGet(i, &log_[static_cast<size_t>(i)]);
+}
+
+bool HostCall::ArgumentsUnchanged() const {
+  for (int i = 0; i < 2; ++i) {
+    if (args_[i] && std::memcmp(args_[i].get(), &copies_[i], sizeof(HostValue)) != 0) return false;
+  }
+  return true;
+}
+
+bool HostCall::UntouchedFrom(int32_t unit) const {
+  if (QvxResultGuardIntact(result_.get()) == 0) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&result_->value);
+  const size_t from = offsetof(HostValue, text) + 2 * static_cast<size_t>(unit);
+  return std::all_of(bytes + from, bytes + sizeof(HostValue),
+                     [](uint8_t b) { return b == QVX_FILL; });
+}
