@@ -1,0 +1,34 @@
+// The plug-in as the shell sees it: two user functions, found by name in a
+// library loaded at run time, exactly as a host finds them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host_records.h"
+
+using UserFunction = void (*)(HostValue* result, int32_t argc, HostValue** argv);
+
+struct UserFunctions {
+  UserFunction user5 = nullptr;
+  UserFunction user6 = nullptr;
+};
+
+// A loaded plug-in library; unloaded when destroyed.
+class PluginLibrary {
+ public:
+  // An empty path loads the zeltext library beside the running program.
+  explicit PluginLibrary(const std::string& path);
+  ~PluginLibrary();
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  bool loaded() const { return error_.empty(); }
+  const std::string& error() const { return error_; }  // what went wrong, naming the file
+  UserFunctions functions() const { return functions_; }
+
+ private:
+  void* handle_ = nullptr;
+  UserFunctions functions_;
+  std::string error_;
+};

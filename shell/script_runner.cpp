@@ -1,0 +1,40 @@
+#include "script_runner.h"
+
+#include "command_parser.h"
+#include "text_format.h"
+
+namespace {
+
+void Echo(std::ostream& out, const std::string& line, const ParseResult& parsed) {
+  const bool quiet = parsed.error.empty() && std::holds_alternative<Nothing>(parsed.command);
+  out << (quiet ? "" : "> ") << CleanBytes(line) << "\n";
+}
+
+}  // namespace
+
+long long RunScript(Session& session, LineReader& reader, const std::string& name, ScriptStyle style,
+              std::ostream& out, std::ostream& err) {
+  session.Start();
+  if (style.echo) out << "== " << name << "\n";
+  long long bad = 0;
+  std::string line;
+  bool too_long = false;
+  for (long number = 1;; ++number) {
+    if (style.prompt) out << "zel> " << std::flush;
+    if (!reader.Next(line, too_long)) break;
+    std::string error;
+    if (too_long) {
+      error = "line longer than " + std::to_string(kLineMax) + " bytes";
+    } else {
+      const ParseResult parsed = ParseLine(line);
+      if (style.echo) Echo(out, line, parsed);
+      error = parsed.error.empty() ? session.Run(parsed.command) : parsed.error;
+    }
+    if (error.empty()) continue;
+    ++bad;
+    out << std::flush;
+    err << name << ":" << number << ": " << error << std::endl;
+  }
+  if (style.prompt) out << "\n";
+  return bad;
+}

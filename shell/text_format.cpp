@@ -1,0 +1,75 @@
+#include "text_format.h"
+
+#include <cstdio>
+
+#include "utf.h"
+
+namespace {
+
+bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool IsHigh(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLow(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+bool Shows(char32_t point) {
+  if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) return false;
+  return !IsSurrogate(point) && point != 0xFFFE && point != 0xFFFF;
+}
+
+void AppendEscaped(std::string& out, char16_t unit) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(unit));
+  out += hex;
+}
+
+// Appends the point at text[i] and gives how many units it took.
+size_t AppendPoint(std::string& out, std::u16string_view text, size_t i, char quote) {
+  const char16_t unit = text[i];
+  if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
+    AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+    return 2;
+  }
+  if (unit == quote || unit == u'\\') {
+    out += '\\';
+    out += static_cast<char>(unit);
+  } else if (unit == u'\n') {
+    out += "\\n";
+  } else if (unit == u'\t') {
+    out += "\\t";
+  } else if (Shows(unit)) {
+    AppendUtf8(out, unit);
+  } else {
+    AppendEscaped(out, unit);
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::string QuoteText(std::u16string_view text) {
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size();) i += AppendPoint(out, text, i, '"');
+  return out + '"';
+}
+
+std::string QuoteUnit(char16_t unit) {
+  std::string out = "'";
+  AppendPoint(out, std::u16string_view(&unit, 1), 0, '\'');
+  return out + '\'';
+}
+
+std::string CleanBytes(std::string_view bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    const DecodedPoint decoded = DecodeUtf8(bytes.substr(i));
+    if (decoded.length > 0 && (decoded.point == '\t' || Shows(decoded.point))) {
+      out.append(bytes.substr(i, decoded.length));
+      i += decoded.length;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(bytes[i]));
+      out += hex;
+      ++i;
+    }
+  }
+  return out;
+}
