@@ -28,8 +28,11 @@ targets=$(ls fuzz/corpus)
 for t in $targets; do
   dir=build/fuzz/$t
   mkdir -p "$dir/corpus" "$dir/artifacts"
+  dict=""
+  [ -f "fuzz/$t.dict" ] && dict="-dict=fuzz/$t.dict"
   echo "fuzz: $t for $seconds s"
-  "$bin/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=30 \
+  # shellcheck disable=SC2086
+  "$bin/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=30 $dict \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
     "$dir/corpus" "fuzz/corpus/$t" >"$dir/log" 2>&1 &
   echo $! >"$dir/pid"

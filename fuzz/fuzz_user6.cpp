@@ -23,6 +23,14 @@ std::u16string SourceText(const FuzzHost& host) {
   return text.substr(0, text.find(u'\0'));
 }
 
+// The stand-in host's unterminated fill: the text, then '#' to the end of the
+// buffer, with no NUL.
+std::u16string FilledText(const std::u16string& source, size_t units) {
+  std::u16string filled = source.substr(0, units);
+  filled.resize(units, u'#');
+  return filled;
+}
+
 // The text the function packs: what QVReadString left in its buffer, at most
 // the buffer's 1024 units before the NUL. A host that writes nothing leaves
 // the cleared buffer, the empty text.

@@ -1,0 +1,130 @@
+// CZelString through sequences of texts, with allocations refused at will
+// through the native heap seam: every capacity, release and request follows
+// the growth rules, the instance never holds two heap buffers, and what it
+// returns holds the text (or, after a refused request, the empty text).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "byte_reader.h"
+#include "fuzz_check.h"
+#include "platform_heap.h"
+#include "zel_string.h"
+
+namespace {
+
+// What the heap seam saw since the last look.
+struct HeapLog {
+  bool refuseNext = false;
+  int requests = 0;
+  size_t requestedBytes = 0;
+  int releases = 0;
+  const void* released = nullptr;
+  bool releasedBeforeRequest = true;  // no request came while a buffer was live
+  int live = 0;
+};
+
+bool OnAlloc(void* context, size_t bytes) {
+  auto* log = static_cast<HeapLog*>(context);
+  ++log->requests;
+  log->requestedBytes = bytes;
+  if (log->live != 0) log->releasedBeforeRequest = false;
+  if (log->refuseNext) return false;
+  ++log->live;
+  return true;
+}
+
+void OnFree(void* context, void* block) {
+  auto* log = static_cast<HeapLog*>(context);
+  ++log->releases;
+  log->released = block;
+  --log->live;
+}
+
+// The capacity rules, kept beside the instance.
+struct Model {
+  bool heap = false;
+  int32_t capacity = 0;
+};
+
+// A text of len units, none of them NUL, drawn from seed.
+std::u16string MakeText(size_t len, uint16_t seed) {
+  std::u16string text(len, u' ');
+  for (size_t i = 0; i < len; ++i) {
+    text[i] = static_cast<char16_t>(1 + (seed + i * 40503u) % 0xFFFF);
+  }
+  return text;
+}
+
+template <int32_t N>
+void Store(CZelString<N>& s, Model& model, HeapLog& log, const std::u16string& text, bool refuse) {
+  const auto len = static_cast<int32_t>(text.size());
+  const char16_t* oldHeap = s.m_pszHeap;
+  const std::u16string oldInline(s.m_szInline);
+  const int32_t room = model.heap ? model.capacity : N;
+  const bool grows = len > room - 1;
+  log = HeapLog{refuse, 0, 0, 0, nullptr, true, log.live};
+
+  char16_t* got = AssignText(&s.m_pszHeap, s.m_szInline, &s.m_nCapacity, N, text.c_str());
+
+  FUZZ_CHECK(log.releasedBeforeRequest && log.live <= 1);
+  if (grows) {
+    const int32_t doubled = 2 * room;
+    model.capacity = len + 1 < doubled ? doubled : len + 1;
+    FUZZ_CHECK(log.requests == 1 && log.requestedBytes == 2 * static_cast<size_t>(model.capacity));
+    FUZZ_CHECK(log.releases == (model.heap ? 1 : 0));
+    FUZZ_CHECK(!model.heap || log.released == oldHeap);
+    model.heap = !refuse;
+  } else {
+    FUZZ_CHECK(log.requests == 0 && log.releases == 0);
+  }
+  FUZZ_CHECK(s.m_nCapacity == model.capacity);
+  FUZZ_CHECK((s.m_pszHeap != nullptr) == model.heap && log.live == (model.heap ? 1 : 0));
+  FUZZ_CHECK(got == (model.heap ? s.m_pszHeap : s.m_szInline));
+  // A refused request leaves the empty text inline; a text that did not
+  // need the inline buffer leaves it as it was.
+  const bool refused = grows && refuse;
+  FUZZ_CHECK(std::u16string_view(got) == (refused ? u"" : text));
+  if (model.heap) FUZZ_CHECK(std::u16string_view(s.m_szInline) == oldInline);
+}
+
+template <int32_t N>
+void Run(ByteReader& in, HeapLog& log) {
+  Model model;
+  {
+    CZelString<N> s(u"");
+    FUZZ_CHECK(s.m_pszHeap == nullptr && s.m_nCapacity == 0 && s.m_szInline[0] == 0);
+    FUZZ_CHECK(log.requests == 0);
+    while (in.Left() >= 3) {
+      const uint16_t shape = in.U16();
+      const bool refuse = (shape & 0x8000) != 0;
+      const size_t len = shape & 0x1FFF;
+      Store(s, model, log, MakeText(len, in.U8()), refuse);
+    }
+    log = HeapLog{false, 0, 0, 0, nullptr, true, log.live};
+  }
+  // Destruction releases the buffer, once, and only if there is one.
+  FUZZ_CHECK(log.releases == (model.heap ? 1 : 0) && log.live == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ByteReader in(data, size);
+  HeapLog log;
+  const HeapHooks hooks{&log, OnAlloc, OnFree};
+  SetHeapHooks(&hooks);
+  switch (in.U8() % 3) {
+    case 0:
+      Run<64>(in, log);
+      break;
+    case 1:
+      Run<1>(in, log);
+      break;
+    default:
+      Run<5>(in, log);
+      break;
+  }
+  SetHeapHooks(nullptr);
+  return 0;
+}
