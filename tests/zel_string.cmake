@@ -10,7 +10,8 @@ gtest_discover_tests(zel_string_test DISCOVERY_MODE PRE_TEST)
 
 # The same program under valgrind: no leak, no invalid access.
 find_program(VALGRIND valgrind)
-if(VALGRIND AND NOT CMAKE_CROSSCOMPILING)
+# Not over the sanitized build: valgrind cannot run sanitizer programs.
+if(VALGRIND AND NOT CMAKE_CROSSCOMPILING AND NOT ZEL_SANITIZE)
   add_test(NAME zel_string_test.valgrind
     COMMAND ${VALGRIND} --error-exitcode=1 --leak-check=full
       --errors-for-leak-kinds=definite,indirect,possible $<TARGET_FILE:zel_string_test>)
