@@ -20,6 +20,7 @@ max_len() {
   case $1 in
     user5) echo 4200 ;;
     user6) echo 2300 ;;
+    zelstring) echo 100 ;;
     *) echo 4096 ;;
   esac
 }
@@ -50,7 +51,7 @@ for t in $targets; do
     verdict=FAILED
     tail -n 40 "$dir/log"
   fi
-  execs=$(sed -n 's/^stat::number_executed_units: *//p' "$dir/log")
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/log")
   corp=$(grep -o 'corp: [0-9]*/[0-9]*[a-zA-Z]*' "$dir/log" | tail -n 1 | cut -d' ' -f2)
   echo "fuzz: $t $verdict: $execs runs, $rate exec/s, corpus $corp (units/bytes), $(ls "$dir/corpus" | wc -l) files in $dir/corpus"

@@ -35,10 +35,12 @@ tidy() {
   echo "$sources" | xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet
 }
 
+# useStlAlgorithm is left out: it asks for std::accumulate and the like in
+# place of a plain loop, against the house style (small, plain, obvious).
 cppcheck_ours() {
   cppcheck --project="$build/compile_commands.json" -i"$root/build" -j "$jobs" --quiet \
     --library=googletest --enable=warning,style,performance,portability --inline-suppr \
-    --suppress=missingIncludeSystem --error-exitcode=1 --std=c++20
+    --suppress=missingIncludeSystem --suppress=useStlAlgorithm --error-exitcode=1 --std=c++20
 }
 
 check clang-tidy tidy

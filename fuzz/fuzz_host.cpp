@@ -122,7 +122,11 @@ HostCall::HostCall(UserFunction fn, int32_t argc, const HostValue& arg0, const H
 
 bool HostCall::ArgumentsUnchanged() const {
   for (int i = 0; i < 2; ++i) {
-    if (args_[i] && std::memcmp(args_[i].get(), &copies_[i], sizeof(HostValue)) != 0) return false;
+    if (!args_[i]) continue;
+    const HostValue& now = *args_[i];
+    const HostValue& before = copies_[i];
+    if (now.type != before.type || now.host != before.host) return false;
+    if (std::memcmp(now.text, before.text, sizeof now.text) != 0) return false;
   }
   return true;
 }

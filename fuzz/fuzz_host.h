@@ -45,7 +45,7 @@ bool ArgumentsPass(const FuzzHost& host, int32_t type0, int32_t type1);
 int32_t RunLength(int32_t start, int64_t limit, int32_t highest);
 
 HostValue TextArg(std::u16string_view text, int32_t type);
-HostValue IntArg(int32_t value, int32_t type);
+HostValue IntArg(int32_t integer, int32_t type);
 
 uint16_t VarNumber(const QvxCall& call);
 int16_t IndexWord(const QvxCall& call);

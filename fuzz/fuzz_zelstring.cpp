@@ -13,6 +13,9 @@
 
 namespace {
 
+// Texts per input: enough for any path through the growth rules.
+constexpr int MAX_TEXTS = 32;
+
 // What the heap seam saw since the last look.
 struct HeapLog {
   bool refuseNext = false;
@@ -95,7 +98,7 @@ void Run(ByteReader& in, HeapLog& log) {
     CZelString<N> s(u"");
     FUZZ_CHECK(s.m_pszHeap == nullptr && s.m_nCapacity == 0 && s.m_szInline[0] == 0);
     FUZZ_CHECK(log.requests == 0);
-    while (in.Left() >= 3) {
+    for (int op = 0; op < MAX_TEXTS && in.Left() >= 3; ++op) {
       const uint16_t shape = in.U16();
       const bool refuse = (shape & 0x8000) != 0;
       const size_t len = shape & 0x1FFF;
