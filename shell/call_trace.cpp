@@ -8,14 +8,23 @@
 
 namespace {
 
-// {#2 A, index -10, host 0A0B0C0D0E0F}: the ten bytes as the plug-in passed them.
-std::string FormatRef(const uint8_t (&bytes)[10], const VariableNames& names) {
+// The name the host knows a variable number by, or "".
+std::string NameOf(int32_t number) {
+  char16_t name[QVX_NAME_MAX + 1];
+  if (number <= 0 || !QvxVarName(number, name, QVX_NAME_MAX + 1)) return {};
+  return std::string(name, name + std::char_traits<char16_t>::length(name));
+}
+
+// {#2 A, index -10, host 0A0B0C0D0E0F}: the ten bytes as the plug-in passed
+// them; an index word above 0 is the number of the index variable.
+std::string FormatRef(const uint8_t (&bytes)[10]) {
   VarRef ref;
   std::memcpy(&ref, bytes, sizeof ref);
   std::string out = "{#" + std::to_string(ref.number);
-  const auto name = names.find(ref.number);
-  if (name != names.end()) out += " " + name->second;
-  out += ", index " + std::to_string(ref.index) + ", host ";
+  if (const std::string name = NameOf(ref.number); !name.empty()) out += " " + name;
+  out += ", index " + std::to_string(ref.index);
+  if (const std::string name = NameOf(ref.index); !name.empty()) out += " (" + name + ")";
+  out += ", host ";
   for (const uint8_t byte : ref.host) {
     char hex[4];
     std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(byte));
@@ -38,16 +47,28 @@ std::string Arguments(const QvxCall& call, int count) {
 
 }  // namespace
 
-std::string FormatHostCall(const QvxCall& call, const VariableNames& names) {
-  const std::string ref = FormatRef(call.ref, names);
+std::string FormatHostCall(const QvxCall& call) {
+  const std::string ref = FormatRef(call.ref);
   std::string line;
   switch (call.op) {
-    case QVX_OP_DBGETVAR: line = "DBGetVar(" + ref + ", " + LoggedName(call) + ")"; break;
-    case QVX_OP_QVFINDVAR: line = "QVFindVar(" + ref + ", &def" + Arguments(call, 2) + ")"; break;
-    case QVX_OP_QVREADINT: line = "QVReadInt(" + ref + ")"; break;
-    case QVX_OP_QVREADSTRING: line = "QVReadString(" + ref + ", buffer" + Arguments(call, 1) + ")"; break;
-    case QVX_OP_QVWRITEINT2: line = "QVWriteInt2(" + ref + Arguments(call, 5) + ")"; break;
-    default: line = "operation " + std::to_string(call.op) + "(" + ref + ")"; break;
+    case QVX_OP_DBGETVAR:
+      line = "DBGetVar(" + ref + ", " + LoggedName(call) + ")";
+      break;
+    case QVX_OP_QVFINDVAR:
+      line = "QVFindVar(" + ref + ", &def" + Arguments(call, 2) + ")";
+      break;
+    case QVX_OP_QVREADINT:
+      line = "QVReadInt(" + ref + ")";
+      break;
+    case QVX_OP_QVREADSTRING:
+      line = "QVReadString(" + ref + ", buffer" + Arguments(call, 1) + ")";
+      break;
+    case QVX_OP_QVWRITEINT2:
+      line = "QVWriteInt2(" + ref + Arguments(call, 5) + ")";
+      break;
+    default:
+      line = "operation " + std::to_string(call.op) + "(" + ref + ")";
+      break;
   }
   return line + " -> " + std::to_string(call.result);
 }

@@ -7,9 +7,15 @@
 
 namespace {
 
-bool IsWordStart(char c) { return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsWordChar(char c) { return IsWordStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWordStart(char c) {
+  return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsWordChar(char c) {
+  return IsWordStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -48,7 +54,8 @@ class Parser {
   }
 
   void SkipBlanks() {
-    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r')) {
+    while (pos_ < line_.size() &&
+           (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r')) {
       ++pos_;
     }
   }
@@ -162,11 +169,20 @@ bool Parser::ReadEscape(std::u16string& text) {
   if (pos_ >= line_.size()) return Fail("unterminated text: missing closing '\"'");
   const char c = line_[pos_++];
   switch (c) {
-    case '"': text += u'"'; return true;
-    case '\\': text += u'\\'; return true;
-    case 'n': text += u'\n'; return true;
-    case 't': text += u'\t'; return true;
-    case 'u': break;
+    case '"':
+      text += u'"';
+      return true;
+    case '\\':
+      text += u'\\';
+      return true;
+    case 'n':
+      text += u'\n';
+      return true;
+    case 't':
+      text += u'\t';
+      return true;
+    case 'u':
+      break;
     default:
       return Fail("unknown escape '\\" + CharacterAt(pos_ - 1) +
                   "' in text; use \\\" \\\\ \\n \\t or \\uXXXX");
@@ -208,7 +224,9 @@ bool Parser::ReadText(std::u16string& text) {
   return Fail("unterminated text: missing closing '\"'");
 }
 
-bool IsFunctionName(std::string_view word) { return word == "User5" || word == "User6"; }
+bool IsFunctionName(std::string_view word) {
+  return word == "User5" || word == "User6";
+}
 
 bool Parser::ReadArgument(Argument& argument) {
   const char c = Peek();
@@ -401,4 +419,6 @@ bool Parser::ParseCommand(Command& command) {
 
 }  // namespace
 
-ParseResult ParseLine(std::string_view line) { return Parser(line).Run(); }
+ParseResult ParseLine(std::string_view line) {
+  return Parser(line).Run();
+}

@@ -2,7 +2,9 @@
 
 #include "quorvex_api.h"
 
-std::u16string Widen(const std::string& name) { return std::u16string(name.begin(), name.end()); }
+std::u16string Widen(const std::string& name) {
+  return std::u16string(name.begin(), name.end());
+}
 
 VariableKind KindOf(const std::u16string& name) {
   if (QvxVarNumber(name.c_str()) == 0) return VariableKind::None;

@@ -81,7 +81,8 @@ long long RunOne(Session& session, const std::string& script) {
   style.prompt = from_stdin && StdinIsTerminal();
   style.echo = !style.prompt;
   LineReader reader(file);
-  long long bad = RunScript(session, reader, from_stdin ? "<stdin>" : script, style, std::cout, std::cerr);
+  long long bad =
+      RunScript(session, reader, from_stdin ? "<stdin>" : script, style, std::cout, std::cerr);
   if (std::ferror(file)) {
     std::cerr << "zelhost: cannot read " << script << "\n";
     ++bad;

@@ -39,7 +39,9 @@ void* Find(void* handle, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 
-void Close(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+void Close(void* handle) {
+  FreeLibrary(static_cast<HMODULE>(handle));
+}
 
 std::string LastError(const char* what, const std::string& shown) {
   return std::string(what) + " " + shown + " (error " + std::to_string(GetLastError()) + ")";
@@ -62,9 +64,13 @@ void* Open(const std::string& path, std::string& shown) {
   return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* Find(void* handle, const char* name) { return dlsym(handle, name); }
+void* Find(void* handle, const char* name) {
+  return dlsym(handle, name);
+}
 
-void Close(void* handle) { dlclose(handle); }
+void Close(void* handle) {
+  dlclose(handle);
+}
 
 std::string LastError(const char* what, const std::string& shown) {
   const char* reason = dlerror();

@@ -12,8 +12,8 @@ void Echo(std::ostream& out, const std::string& line, const ParseResult& parsed)
 
 }  // namespace
 
-long long RunScript(Session& session, LineReader& reader, const std::string& name, ScriptStyle style,
-              std::ostream& out, std::ostream& err) {
+long long RunScript(Session& session, LineReader& reader, const std::string& name,
+                    ScriptStyle style, std::ostream& out, std::ostream& err) {
   session.Start();
   if (style.echo) out << "== " << name << "\n";
   long long bad = 0;

@@ -14,5 +14,5 @@ struct ScriptStyle {
 };
 
 // Gives the number of bad lines. Each script starts with a fresh host.
-long long RunScript(Session& session, LineReader& reader, const std::string& name, ScriptStyle style,
-              std::ostream& out, std::ostream& err);
+long long RunScript(Session& session, LineReader& reader, const std::string& name,
+                    ScriptStyle style, std::ostream& out, std::ostream& err);

@@ -34,10 +34,14 @@ std::string TextTooLong(size_t units, size_t room, const char* where) {
 
 std::string WrongKind(const std::string& name, VariableKind kind) {
   switch (kind) {
-    case VariableKind::None: return "unknown variable " + name;
-    case VariableKind::Integer: return name + " is an integer variable, not an array";
-    case VariableKind::Text: return name + " is a text variable, not an array";
-    case VariableKind::Array: break;
+    case VariableKind::None:
+      return "unknown variable " + name;
+    case VariableKind::Integer:
+      return name + " is an integer variable, not an array";
+    case VariableKind::Text:
+      return name + " is a text variable, not an array";
+    case VariableKind::Array:
+      break;
   }
   return name + " is an array; name one element, as in " + name + "[0]";
 }
@@ -81,17 +85,11 @@ constexpr const char* kHelp = R"(commands, one per line ('#' starts a comment):
 void Session::Start() {
   QvxReset();
   trace_ = false;
-  names_.clear();
   undefined_.clear();
 }
 
 std::string Session::Run(const Command& command) {
   return std::visit([this](const auto& each) { return Run(each); }, command);
-}
-
-void Session::Remember(int32_t number, const std::string& name) {
-  names_[number] = name;
-  undefined_.erase(name);
 }
 
 std::string Session::Run(const Define& define) {
@@ -114,7 +112,7 @@ std::string Session::Run(const Define& define) {
     number = QvxDefineInt(name.c_str(), value.integer);
   }
   if (number == 0) return "the host cannot take another variable";
-  Remember(number, define.name);
+  undefined_.erase(define.name);
   return {};
 }
 
@@ -125,8 +123,11 @@ std::string Session::Run(const DefineArray& array) {
   const int32_t number =
       QvxDefineArray(Widen(array.name).c_str(), array.highest, array.has_definition ? 1 : 0);
   if (number == 0) return "the host cannot take another variable";
-  Remember(number, array.name);
-  if (!array.has_definition) undefined_.insert(array.name);
+  if (array.has_definition) {
+    undefined_.erase(array.name);
+  } else {
+    undefined_.insert(array.name);
+  }
   return {};
 }
 
@@ -193,7 +194,8 @@ std::string Session::Run(const Show& show) {
   const std::string& name = show.target.name;
   const std::u16string wide = Widen(name);
   switch (KindOf(wide)) {
-    case VariableKind::None: return "unknown variable " + name;
+    case VariableKind::None:
+      return "unknown variable " + name;
     case VariableKind::Integer: {
       int32_t value = 0;
       QvxGetInt(wide.c_str(), &value);
@@ -225,8 +227,8 @@ std::string Session::ShowElements(const Target& target) {
     const std::string element = Element(target.name, index);
     char decimal[16];
     std::snprintf(decimal, sizeof decimal, "%11d", value);
-    out_ << "  " << element << std::string(width - element.size(), ' ') << " = " << decimal
-         << "  " << Hex(value) << "  " << QuoteUnit(static_cast<char16_t>(value & 0xFF)) << " "
+    out_ << "  " << element << std::string(width - element.size(), ' ') << " = " << decimal << "  "
+         << Hex(value) << "  " << QuoteUnit(static_cast<char16_t>(value & 0xFF)) << " "
          << QuoteUnit(static_cast<char16_t>((value >> 8) & 0xFF)) << "\n";
   }
   return {};
@@ -244,8 +246,12 @@ std::string Session::Run(const Trace& trace) {
 
 std::string Session::Run(const ReadStringMode& mode) {
   switch (mode.mode) {
-    case ReadStringMode::Mode::Normal: QvxSetReadStringMode(QVX_READSTRING_NORMAL); break;
-    case ReadStringMode::Mode::Untouched: QvxSetReadStringMode(QVX_READSTRING_UNTOUCHED); break;
+    case ReadStringMode::Mode::Normal:
+      QvxSetReadStringMode(QVX_READSTRING_NORMAL);
+      break;
+    case ReadStringMode::Mode::Untouched:
+      QvxSetReadStringMode(QVX_READSTRING_UNTOUCHED);
+      break;
     case ReadStringMode::Mode::Unterminated:
       QvxSetReadStringMode(QVX_READSTRING_FILL_NO_NUL);
       break;
@@ -260,12 +266,15 @@ std::string Session::Run(const Help&) {
 
 std::string Session::Evaluate(const Value& value, Evaluated& evaluated) {
   switch (value.kind) {
-    case Value::Kind::Integer: evaluated.integer = value.integer; return {};
+    case Value::Kind::Integer:
+      evaluated.integer = value.integer;
+      return {};
     case Value::Kind::Text:
       evaluated.is_text = true;
       evaluated.text = value.text;
       return {};
-    case Value::Kind::Call: break;
+    case Value::Kind::Call:
+      break;
   }
   return Invoke(value.call, evaluated);
 }
@@ -282,8 +291,8 @@ std::string Session::MakeArgument(const Argument& argument, size_t position, Hos
     const VariableKind kind = KindOf(name);
     if (kind == VariableKind::None) return label + "unknown variable " + argument.name;
     if (kind == VariableKind::Array) {
-      return label + argument.name + " is an array; pass its name as a text, \"" +
-             argument.name + "\"";
+      return label + argument.name + " is an array; pass its name as a text, \"" + argument.name +
+             "\"";
     }
     if (kind == VariableKind::Integer) {
       int32_t integer = 0;
@@ -355,6 +364,6 @@ void Session::PrintTrace() {
   const int32_t count = QvxLogCount();
   for (int32_t i = 0; i < count; ++i) {
     QvxCall call;
-    if (QvxLogGet(i, &call)) out_ << "  " << FormatHostCall(call, names_) << "\n";
+    if (QvxLogGet(i, &call)) out_ << "  " << FormatHostCall(call) << "\n";
   }
 }

@@ -45,11 +45,9 @@ class Session {
   std::string MakeArgument(const Argument& argument, size_t position, HostValue& value);
   std::string ReadResult(const HostValue& result, Evaluated& evaluated);
   void PrintTrace();
-  void Remember(int32_t number, const std::string& name);
 
   UserFunctions functions_;
   std::ostream& out_;
   bool trace_ = false;
-  VariableNames names_;
   std::set<std::string> undefined_;  // arrays defined without a definition
 };

@@ -6,9 +6,15 @@
 
 namespace {
 
-bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-bool IsHigh(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLow(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDFFF;
+}
+bool IsHigh(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLow(char32_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 bool Shows(char32_t point) {
   if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) return false;
