@@ -17,6 +17,17 @@
 #include <fstream>
 #endif
 
+// Under AddressSanitizer the process's memory says nothing of the plug-in:
+// the sanitizer keeps freed blocks and its own tables. LeakSanitizer checks
+// what the rounds keep instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 #if defined(_WIN32)
@@ -108,8 +119,10 @@ TEST_F(LoadTest, ThousandLoadsKeepNoMemory) {
 
   // A module left loaded would keep its image, and a buffer kept per load
   // 256 bytes or more: either way a thousand rounds pass this mark.
+#if !defined(ZEL_ADDRESS_SANITIZER)
   constexpr std::size_t kTolerance = 128 * 1024;
   EXPECT_LE(after, before + kTolerance) << "before " << before << ", after " << after;
+#endif
   RecordProperty("memory_before", static_cast<int>(before));
   RecordProperty("memory_after", static_cast<int>(after));
 }
