@@ -20,7 +20,8 @@ Faults& TheFaults() {
 
 }  // namespace
 
-void Fault(const char* format, ...) {
+// printf-style, its format checked through the declaration's attribute.
+void Fault(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
   Faults& faults = TheFaults();
   if (faults.count++ > 0) return;
   va_list args;
