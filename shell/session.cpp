@@ -59,7 +59,7 @@ std::string CheckText(const std::u16string& text, size_t room, const char* where
 std::string TypeClash(const std::string& what, bool wants_text, const Value& value,
                       bool gave_text) {
   if (gave_text == wants_text) return {};
-  const std::string takes = what + (wants_text ? " takes a text" : " takes a number");
+  std::string takes = what + (wants_text ? " takes a text" : " takes a number");
   if (value.kind != Value::Kind::Call) return takes;
   return std::string(FunctionName(value.call.function)) +
          (gave_text ? " gave a text, but " : " gave an integer, but ") + takes;

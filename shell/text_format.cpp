@@ -28,7 +28,7 @@ void AppendEscaped(std::string& out, char16_t unit) {
 }
 
 // Appends the point at text[i] and gives how many units it took.
-size_t AppendPoint(std::string& out, std::u16string_view text, size_t i, char quote) {
+size_t AppendPoint(std::string& out, std::u16string_view text, size_t i, char16_t quote) {
   const char16_t unit = text[i];
   if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
     AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
@@ -53,13 +53,13 @@ size_t AppendPoint(std::string& out, std::u16string_view text, size_t i, char qu
 
 std::string QuoteText(std::u16string_view text) {
   std::string out = "\"";
-  for (size_t i = 0; i < text.size();) i += AppendPoint(out, text, i, '"');
+  for (size_t i = 0; i < text.size();) i += AppendPoint(out, text, i, u'"');
   return out + '"';
 }
 
 std::string QuoteUnit(char16_t unit) {
   std::string out = "'";
-  AppendPoint(out, std::u16string_view(&unit, 1), 0, '\'');
+  AppendPoint(out, std::u16string_view(&unit, 1), 0, u'\'');
   return out + '\'';
 }
 
