@@ -31,6 +31,8 @@ const char* OpName(int32_t op) {
 
 std::string Format(const char* format, long long a, long long b = 0) {
   char text[64];
+  // Formats with one value leave b unread, which printf allows.
+  // cppcheck-suppress wrongPrintfScanfArgNum
   std::snprintf(text, sizeof text, format, a, b);
   return text;
 }
@@ -133,6 +135,11 @@ std::string Listing(const std::vector<Entry>& entries, size_t around, Show show)
   return text;
 }
 
+// Field by field: the record's trailing padding is nobody's.
+bool SameRecord(const HostValue& a, const HostValue& b) {
+  return a.type == b.type && a.host == b.host && std::memcmp(a.text, b.text, sizeof a.text) == 0;
+}
+
 }  // namespace
 
 // --- Arguments ----------------------------------------------------------------
@@ -216,6 +223,7 @@ Op Op::Returns(int32_t value) const {
 
 std::vector<Op> ReadInts(std::u16string_view name, int32_t first, int32_t count) {
   std::vector<Op> ops;
+  ops.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int32_t k = 0; k < count; ++k) ops.push_back(Op::ReadInt(name, first + k));
   return ops;
 }
@@ -351,13 +359,12 @@ const HostValue& HostTest::Call(UserFunction fn, const std::vector<Arg>& args, i
   QvxLogClear();
   fn(&result_.value, argc, argv_.data());
   for (size_t k = 0; k < args_.size(); ++k) {
-    EXPECT_EQ(std::memcmp(&args_[k], &args[k].value, sizeof(HostValue)), 0)
-        << "the call wrote into argument " << k;
+    EXPECT_TRUE(SameRecord(args_[k], args[k].value)) << "the call wrote into argument " << k;
   }
   return result_.value;
 }
 
-const HostValue& HostTest::Result() {
+const HostValue& HostTest::Result() const {
   return result_.value;
 }
 

@@ -75,7 +75,7 @@ class HostTest : public ::testing::Test {
   // are checked unchanged after it. argc defaults to args.size(); entries of
   // argv beyond the given arguments are null.
   const HostValue& Call(UserFunction fn, const std::vector<Arg>& args, int32_t argc = -1);
-  const HostValue& Result();
+  const HostValue& Result() const;
   std::u16string ResultText();                // units up to the first NUL
   std::u16string ResultUnits(int32_t count);  // raw units 0 .. count-1, NULs included
   // Every text unit from position `from` to the end of the room, and the
@@ -87,7 +87,7 @@ class HostTest : public ::testing::Test {
   void ExpectOps(const std::vector<Op>& expected);
 
  private:
-  QvxGuardedResult result_;
+  QvxGuardedResult result_{};
   std::vector<HostValue> args_;
   std::vector<HostValue*> argv_;
   bool called_ = false;
