@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -68,12 +69,13 @@ TEST_F(ZelStringTest, ModuleStringHoldsTheEmptyTextInline) {
 
 TEST_F(ZelStringTest, FieldsFollowTheVirtualTablePointerInOrder) {
   String64 s(u"");
-  const auto* base = reinterpret_cast<const char*>(&s);
-  const auto* inline_at = reinterpret_cast<const char*>(&s.m_szInline);
-  EXPECT_EQ(inline_at - base, static_cast<std::ptrdiff_t>(sizeof(void*)));
-  EXPECT_EQ(reinterpret_cast<const char*>(&s.m_pszHeap) - inline_at, 128);
-  EXPECT_GT(reinterpret_cast<const char*>(&s.m_nCapacity),
-            reinterpret_cast<const char*>(&s.m_pszHeap));
+  // As addresses, so that the offsets are plain integer arithmetic.
+  const auto base = reinterpret_cast<std::uintptr_t>(&s);
+  const auto inline_at = reinterpret_cast<std::uintptr_t>(&s.m_szInline);
+  EXPECT_EQ(inline_at - base, sizeof(void*));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&s.m_pszHeap) - inline_at, 128u);
+  EXPECT_GT(reinterpret_cast<std::uintptr_t>(&s.m_nCapacity),
+            reinterpret_cast<std::uintptr_t>(&s.m_pszHeap));
 }
 
 // A text's length and the capacity it leaves.
@@ -172,7 +174,7 @@ TEST_F(ZelStringTest, EveryInlineSizeIsServed) {
 template <typename T>
 T Remains(const T* at) {
   const auto* from = reinterpret_cast<const volatile unsigned char*>(at);
-  unsigned char bytes[sizeof(T)];
+  unsigned char bytes[sizeof(T)] = {};
   for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = from[i];
   T value;
   std::memcpy(&value, bytes, sizeof(T));
