@@ -13,7 +13,8 @@ cmake --preset asan >/dev/null || exit 1
 # Translation units of ours: under the source tree, not under build/.
 sources=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
   grep "^$root/" | grep -v "^$root/build/" | sort -u)
-formatted=$(git ls-files '*.cpp' '*.cc' '*.h' '*.hpp')
+formatted=$(git ls-files '*.cpp' '*.cc' '*.h' '*.hpp' 2>/dev/null ||
+  find . -path ./build -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.h' \) -print)
 
 passed=0
 failed=0
