@@ -50,12 +50,12 @@ struct Model {
   int32_t capacity = 0;
 };
 
-// A text of len units, none of them NUL, drawn from seed.
-std::u16string MakeText(size_t len, uint16_t seed) {
-  std::u16string text(len, u' ');
-  for (size_t i = 0; i < len; ++i) {
-    text[i] = static_cast<char16_t>(1 + (seed + i * 40503u) % 0xFFFF);
-  }
+// A text of len units, none of them NUL: one unit repeated, with other units
+// at both ends, so that a copy cut short or shifted shows.
+std::u16string MakeText(size_t len, uint8_t seed) {
+  std::u16string text(len, static_cast<char16_t>(u'a' + seed % 26));
+  if (len > 0) text.front() = static_cast<char16_t>(0xFF00 | seed);
+  if (len > 1) text.back() = static_cast<char16_t>(0x0100 | seed);
   return text;
 }
 
@@ -101,7 +101,7 @@ void Run(ByteReader& in, HeapLog& log) {
     for (int op = 0; op < MAX_TEXTS && in.Left() >= 3; ++op) {
       const uint16_t shape = in.U16();
       const bool refuse = (shape & 0x8000) != 0;
-      const size_t len = shape & 0x1FFF;
+      const size_t len = shape & 0x7FF;
       Store(s, model, log, MakeText(len, in.U8()), refuse);
     }
     log = HeapLog{false, 0, 0, 0, nullptr, true, log.live};
