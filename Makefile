@@ -10,10 +10,13 @@ test: deps
 	@for s in $(SUITES); do ./cmake/run-suite.sh $$s $(TALLY); done
 	@./cmake/summary.sh $(TALLY)
 
+# The build's own chatter goes to a log, shown only when the build fails.
 demo: deps
-	cmake --preset native >/dev/null
-	cmake --build --preset native -j $$(nproc)
-	./build/native/bin/zelhost examples/*.zel
+	@mkdir -p build
+	@cmake --preset native >build/demo-build.log 2>&1 && \
+	  cmake --build --preset native -j $$(nproc) --target zelhost >>build/demo-build.log 2>&1 || \
+	  { cat build/demo-build.log; exit 1; }
+	@./build/native/bin/zelhost examples/*.zel
 
 deps:
 	@./cmake/install-deps.sh

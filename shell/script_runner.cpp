@@ -40,6 +40,6 @@ long long RunScript(Session& session, LineReader& reader, const std::string& nam
     out << std::flush;
     err << name << ":" << number << ": " << error << std::endl;
   }
-  if (style.prompt) out << "\n";
+  if (style.prompt || style.echo) out << "\n";
   return bad;
 }
