@@ -1,0 +1,28 @@
+// GlobalAlloc and GlobalFree over the C heap, for the native build.
+#include <cstdlib>
+
+#include "platform_heap.h"
+
+namespace {
+const HeapHooks* installed_hooks = nullptr;
+}  // namespace
+
+void SetHeapHooks(const HeapHooks* hooks) {
+  installed_hooks = hooks;
+}
+
+void* GlobalAlloc(unsigned /*flags*/, std::size_t bytes) {
+  const HeapHooks* hooks = installed_hooks;
+  if (hooks != nullptr && hooks->on_alloc != nullptr && !hooks->on_alloc(hooks->context, bytes)) {
+    return nullptr;
+  }
+  // A zero-byte request still gets a block of its own, as on Windows.
+  return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+void* GlobalFree(void* block) {
+  const HeapHooks* hooks = installed_hooks;
+  if (hooks != nullptr && hooks->on_free != nullptr) hooks->on_free(hooks->context, block);
+  std::free(block);
+  return nullptr;
+}

@@ -1,0 +1,117 @@
+// The plug-in loaded and unloaded again and again, with calls between: each
+// unload really unloads it (so its module string is destroyed each time),
+// nothing crashes, and the process keeps no memory from it.
+#include <cstddef>
+#include <cstdint>
+
+#include "host_fixture.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <fstream>
+#endif
+
+namespace {
+
+#if defined(_WIN32)
+
+using Module = HMODULE;
+
+Module Load() {
+  return LoadLibraryW(L"zeltext.dll");
+}
+void Unload(Module module) {
+  FreeLibrary(module);
+}
+bool IsLoaded() {
+  return GetModuleHandleW(L"zeltext.dll") != nullptr;
+}
+
+UserFunction Find(Module module, const char* name) {
+  // Through void (*)(), which converts to any function type without a warning.
+  return reinterpret_cast<UserFunction>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// Private bytes: the memory the process holds that no other can share.
+std::size_t MemoryInUse() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                       sizeof counters);
+  return counters.PrivateUsage;
+}
+
+#else
+
+using Module = void*;
+
+Module Load() {
+  return dlopen(ZELTEXT_PATH, RTLD_NOW | RTLD_LOCAL);
+}
+void Unload(Module module) {
+  dlclose(module);
+}
+bool IsLoaded() {
+  Module module = dlopen(ZELTEXT_PATH, RTLD_NOW | RTLD_NOLOAD);
+  if (module != nullptr) dlclose(module);
+  return module != nullptr;
+}
+
+UserFunction Find(Module module, const char* name) {
+  return reinterpret_cast<UserFunction>(dlsym(module, name));
+}
+
+// Resident memory not shared with other processes.
+std::size_t MemoryInUse() {
+  std::size_t size = 0, resident = 0, shared = 0;
+  std::ifstream("/proc/self/statm") >> size >> resident >> shared;
+  return (resident - shared) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+#endif
+
+class LoadTest : public HostTest {
+ protected:
+  void Cycle() {
+    Module module = Load();
+    ASSERT_NE(module, nullptr);
+    UserFunction user5 = Find(module, "User5");
+    UserFunction user6 = Find(module, "User6");
+    ASSERT_NE(user5, nullptr);
+    ASSERT_NE(user6, nullptr);
+
+    EXPECT_EQ(Call(user6, {Arg::Text(u"T"), Arg::Text(u"A[2]")}).integer, 3);
+    Call(user5, {Arg::Text(u"A[2]"), Arg::Int(3)});
+    EXPECT_EQ(ResultText(), u"Hello");
+
+    Unload(module);
+    EXPECT_FALSE(IsLoaded());
+  }
+};
+
+TEST_F(LoadTest, ThousandLoadsKeepNoMemory) {
+  ASSERT_FALSE(IsLoaded());
+  DefineText(u"T", u"Hello");
+  DefineArray(u"A", 10);
+
+  // The first rounds settle what the loader and the runtimes keep for good.
+  for (int i = 0; i < 50 && !HasFailure(); ++i) Cycle();
+  const std::size_t before = MemoryInUse();
+  for (int i = 0; i < 1000 && !HasFailure(); ++i) Cycle();
+  const std::size_t after = MemoryInUse();
+
+  // A module left loaded would keep its image, and a buffer kept per load
+  // 256 bytes or more: either way a thousand rounds pass this mark.
+  constexpr std::size_t kTolerance = 128 * 1024;
+  EXPECT_LE(after, before + kTolerance) << "before " << before << ", after " << after;
+  RecordProperty("memory_before", static_cast<int>(before));
+  RecordProperty("memory_after", static_cast<int>(after));
+}
+
+}  // namespace
