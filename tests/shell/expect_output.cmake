@@ -40,6 +40,11 @@ if("$ENV{ZEL_UPDATE_EXPECTED}" STREQUAL "1")
   return()
 endif()
 
+if(NOT EXISTS "${EXPECTED}")
+  file(WRITE "${ACTUAL}" "${actual}")
+  message(FATAL_ERROR "no expected output ${EXPECTED} yet; this run's is in ${ACTUAL}. "
+    "Write it with ZEL_UPDATE_EXPECTED=1 ctest --preset native -R shell_output")
+endif()
 file(READ "${EXPECTED}" expected)
 if(NOT actual STREQUAL expected)
   file(WRITE "${ACTUAL}" "${actual}")
