@@ -3,7 +3,7 @@
 SUITES := native win32
 TALLY := build/tally.txt
 
-.PHONY: test demo deps clean $(SUITES)
+.PHONY: test demo bench deps clean $(SUITES)
 
 test: deps
 	@mkdir -p build && rm -f $(TALLY)
@@ -14,6 +14,14 @@ demo: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j $$(nproc)
 	./build/native/bin/zelhost examples/*.zel
+
+# Time against the host's floor, then the plug-in's own instructions per
+# element; the figures come last.
+bench: deps
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j $$(nproc)
+	./build/native/bin/zel_bench
+	./bench/instructions.sh build/native/bin
 
 deps:
 	@./cmake/install-deps.sh

@@ -22,7 +22,12 @@ QUORVEX_API void QvxReset(void);
 // Defining a name that exists replaces that variable's kind and value and
 // keeps its number. Each returns the variable number (1 to 32767), or 0 for a
 // bad name or a full database. Names: a letter or '_', then letters, digits
-// and '_', at most QVX_NAME_MAX units; compared case-sensitively.
+// and '_' (ASCII), at most QVX_NAME_MAX units; compared case-sensitively.
+// Numbers are handed out in a scattered order, not 1, 2, 3.
+//
+// Every variable has a definition for QVFindVar (a scalar's highest index is
+// 0), except an array defined without one. Its first word holds the highest
+// index in bits 7 to 23 and ones in all other bits.
 QUORVEX_API int32_t QvxDefineInt(const char16_t* name, int32_t value);
 QUORVEX_API int32_t QvxDefineText(const char16_t* name, const char16_t* text);
 // An integer array with elements 0 to highest (0 to QVX_HIGHEST_MAX), all 0.
@@ -30,6 +35,8 @@ QUORVEX_API int32_t QvxDefineText(const char16_t* name, const char16_t* text);
 QUORVEX_API int32_t QvxDefineArray(const char16_t* name, int32_t highest, int32_t has_definition);
 
 QUORVEX_API int32_t QvxVarNumber(const char16_t* name);  // 0 when unknown
+// The name of a variable number, NUL-terminated, truncated to size - 1 units.
+QUORVEX_API int32_t QvxVarName(int32_t number, char16_t* buffer, int32_t size);
 QUORVEX_API int32_t QvxSetInt(const char16_t* name, int32_t value);
 QUORVEX_API int32_t QvxGetInt(const char16_t* name, int32_t* value);
 // Texts of up to QVX_TEXT_MAX units.
@@ -42,14 +49,34 @@ QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t v
 QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* value);
 
 // The reference DBGetVar would fill for a name, without logging the lookup.
+//
+// Names DBGetVar accepts, with no spaces anywhere:
+//   NAME        the variable; index word 0
+//   NAME[12]    an array with a literal index of 1 to 5 digits, 0 to 32768,
+//               stored negated (32768 gives -32768); not compared with the
+//               array's highest index
+//   NAME[IDX]   an array with the integer variable IDX; index word = IDX's number
+// An index on a variable that is not an array, an index variable that is not
+// an integer variable, an unknown name or any other text gives 0. The parser
+// reads no further than the first unit that cannot continue a valid name.
+// The six host bytes are nonzero and depend on the variable number only.
+//
+// How the operations treat the element a reference addresses (index word <= 0:
+// the negated literal; > 0: the value of that integer variable): an array has
+// elements 0 to highest; a scalar has element 0 only. Element 0 of an integer
+// variable is its value. Of a text variable, QVReadInt gives 0, QVWriteInt2
+// stores the value's decimal text and QVReadString gives its text. QVReadString
+// of an integer variable or array element gives the decimal text of the value.
+// The host bytes of a reference must be those DBGetVar filled or all zero.
 QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref);
 
 // --- Misbehaving host ------------------------------------------------------
 
 enum {
   QVX_READSTRING_NORMAL = 0,
-  QVX_READSTRING_UNTOUCHED = 1,  // returns leaving the buffer as it was
-  QVX_READSTRING_FILL_NO_NUL = 2,  // fills all size units with text, no NUL
+  QVX_READSTRING_UNTOUCHED = 1,    // returns leaving the buffer as it was
+  QVX_READSTRING_FILL_NO_NUL = 2,  // fills all size units with text, no NUL:
+                                   // the variable's text, then '#' to the end
 };
 QUORVEX_API void QvxSetReadStringMode(int32_t mode);
 
@@ -78,14 +105,20 @@ struct QvxCall {
 };
 constexpr int32_t QVX_NAME_LOG = 64;
 
+// The log keeps at most QVX_LOG_CAP calls; later ones are only counted.
+constexpr int32_t QVX_LOG_CAP = 131072;
+
 QUORVEX_API void QvxLogEnable(int32_t on);
-QUORVEX_API void QvxLogClear(void);
+QUORVEX_API void QvxLogClear(void);  // also zeroes the dropped count
 QUORVEX_API int32_t QvxLogCount(void);
 QUORVEX_API int32_t QvxLogGet(int32_t index, QvxCall* call);
+QUORVEX_API int32_t QvxLogDropped(void);  // calls not kept since the last clear
 
 // Faults: a host operation given something a correct plug-in never passes
-// (null pointers, an unknown variable number, an element outside the array,
-// a constant argument other than the documented one). Tests expect none.
+// (null pointers, an unknown variable number, host bytes that DBGetVar never
+// filled, an element outside the variable, a constant argument other than the
+// documented one, a QVReadString size below 1). The operation then does
+// nothing and gives 0. Tests expect none.
 QUORVEX_API int32_t QvxFaultCount(void);
 // A short description of the first fault since the last reset, or "".
 QUORVEX_API const char* QvxFirstFault(void);

@@ -1,0 +1,44 @@
+// User5: reads a run of array elements and returns their characters as text,
+// two per element: bits 0-7, then bits 8-15, each as the code unit of that
+// value. A zero byte ends the text as the host reads it, but the run goes on:
+// every element is still read and its two units written.
+#include "element_addressing.h"
+#include "host_operations.h"
+#include "user_functions.h"
+
+namespace {
+
+// The most elements one call reads; the result room holds twice as many units
+// and the NUL.
+constexpr int32_t MAX_ELEMENTS = 1025;
+
+}  // namespace
+
+void User5(HostValue* result, int32_t argc, HostValue** argv) {
+  result->type = TYPE_STRING;
+  result->text[0] = 0;
+  if (argc < 2 || argv[0]->type != TYPE_STRING || argv[1]->type != TYPE_INTEGER) return;
+
+  VarRef array;
+  VarDef* def = nullptr;
+  if (!DBGetVar(&array, argv[0]->text)) return;
+  if (!QVFindVar(&array, &def, 0, 1)) return;
+  const int32_t start = ResolveArrayStart(array);
+
+  int32_t count = argv[1]->integer;
+  if (count > MAX_ELEMENTS) count = MAX_ELEMENTS;
+  count = AddressableCount(start, count);
+
+  // The highest index is read afresh before every element: the host may
+  // change the definition while the run reads.
+  const VarDef& definition = *def;
+  char16_t* text = result->text;
+  int32_t k = 0;
+  for (; k < count && start + k <= ArrayHighestIndex(definition); ++k) {
+    SetElementIndex(array, start + k);
+    const int32_t value = QVReadInt(&array);
+    text[2 * k] = static_cast<char16_t>(value & 0xFF);
+    text[2 * k + 1] = static_cast<char16_t>((value >> 8) & 0xFF);
+  }
+  text[2 * k] = 0;
+}

@@ -1,0 +1,33 @@
+// The syntax of variable names as DBGetVar and the test API read them:
+//   NAME        a variable
+//   NAME[12]    an array element by literal index, 0 to 32768 (1 to 5 digits)
+//   NAME[IDX]   an array element whose index is the integer variable IDX
+// NAME and IDX: a letter or '_', then letters, digits and '_' (ASCII), at most
+// QVX_NAME_MAX units. No spaces anywhere. The scan stops at the first unit
+// that cannot continue a valid name, so it reads a bounded prefix of any text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quorvex {
+
+enum class IndexForm { None, Literal, Variable };
+
+struct ParsedName {
+  std::u16string_view base;
+  IndexForm form = IndexForm::None;
+  int32_t literal = 0;            // IndexForm::Literal
+  std::u16string_view indexName;  // IndexForm::Variable
+};
+
+// The parts of a name, or nothing for a null pointer or bad syntax.
+std::optional<ParsedName> ParseName(const char16_t* text);
+
+// A plain NAME, without index.
+std::optional<std::u16string_view> ParsePlainName(const char16_t* text);
+
+constexpr int32_t kLiteralIndexMax = 32768;
+
+}  // namespace quorvex

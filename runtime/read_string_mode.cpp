@@ -1,0 +1,23 @@
+#include "read_string_mode.h"
+
+#include "quorvex_api.h"
+
+namespace quorvex {
+namespace {
+
+int32_t& Mode() {
+  static int32_t mode = QVX_READSTRING_NORMAL;
+  return mode;
+}
+
+}  // namespace
+
+int32_t CurrentReadStringMode() {
+  return Mode();
+}
+
+}  // namespace quorvex
+
+extern "C" QUORVEX_API void QvxSetReadStringMode(int32_t mode) {
+  quorvex::Mode() = mode;
+}

@@ -1,0 +1,10 @@
+// How QVReadString behaves: normally, or as a misbehaving host might.
+#pragma once
+
+#include <cstdint>
+
+namespace quorvex {
+
+int32_t CurrentReadStringMode();
+
+}  // namespace quorvex

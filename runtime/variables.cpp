@@ -1,0 +1,92 @@
+#include "variables.h"
+
+#include "quorvex_api.h"
+
+namespace quorvex {
+namespace {
+
+constexpr int32_t kMaxVariables = 32767;
+
+// Numbers go out in a scattered order (a stride coprime to 32767 walks all of
+// 1..32767), so a variable's number is never a small count or index by
+// accident and always needs both of its bytes.
+constexpr int32_t kNumberStride = 7919;
+
+uint16_t NumberOfDefinition(int32_t ordinal) {
+  return static_cast<uint16_t>((static_cast<int64_t>(ordinal) * kNumberStride) % kMaxVariables + 1);
+}
+
+// Highest index in bits 7..23; every other bit set, so that a reader that
+// forgets the shift or the mask gets a wrong highest index.
+constexpr uint32_t kDefNoise = 0xFF00007Fu;
+
+}  // namespace
+
+int32_t Variable::Highest() const {
+  return kind == Kind::Array ? static_cast<int32_t>(elements.size()) - 1 : 0;
+}
+
+void Variable::MakeInt(int32_t value) {
+  kind = Kind::Int;
+  integer = value;
+  text.clear();
+  elements.clear();
+  hasDefinition = true;
+  def.word = kDefNoise;
+}
+
+void Variable::MakeText(std::u16string_view value) {
+  kind = Kind::Text;
+  integer = 0;
+  text.assign(value);
+  elements.clear();
+  hasDefinition = true;
+  def.word = kDefNoise;
+}
+
+void Variable::MakeArray(int32_t highest, bool withDefinition) {
+  kind = Kind::Array;
+  integer = 0;
+  text.clear();
+  elements.assign(static_cast<size_t>(highest) + 1, 0);
+  hasDefinition = withDefinition;
+  def.word = kDefNoise | (static_cast<uint32_t>(highest) << 7);
+}
+
+HostBytes HostBytesFor(uint16_t number) {
+  // Every byte nonzero, and different for different numbers.
+  return {{0xC5, static_cast<uint8_t>(0x80 | (number & 0x7F)),
+           static_cast<uint8_t>(0x80 | ((number >> 7) & 0x7F)),
+           static_cast<uint8_t>(0x80 | (number >> 14)), 0x5A, 0x3C}};
+}
+
+void Database::Clear() {
+  byNumber_.clear();
+  byName_.clear();
+}
+
+Variable* Database::Define(std::u16string_view name) {
+  if (Variable* existing = Find(name)) return existing;
+  int32_t ordinal = static_cast<int32_t>(byName_.size());
+  if (ordinal >= kMaxVariables) return nullptr;
+  uint16_t number = NumberOfDefinition(ordinal);
+  if (byNumber_.empty()) byNumber_.resize(kMaxVariables + 1);
+  auto variable = std::make_unique<Variable>();
+  variable->name.assign(name);
+  variable->number = number;
+  byName_.emplace(variable->name, number);
+  byNumber_[number] = std::move(variable);
+  return byNumber_[number].get();
+}
+
+Variable* Database::Find(std::u16string_view name) {
+  auto it = byName_.find(std::u16string(name));
+  return it == byName_.end() ? nullptr : ByNumber(it->second);
+}
+
+Database& TheDatabase() {
+  static Database database;
+  return database;
+}
+
+}  // namespace quorvex
