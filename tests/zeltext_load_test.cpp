@@ -108,8 +108,9 @@ TEST_F(LoadTest, ThousandLoadsKeepNoMemory) {
   for (int i = 0; i < 1000 && !HasFailure(); ++i) Cycle();
   const std::size_t after = MemoryInUse();
 
-  // A module left loaded would keep its image, and a buffer kept per load
-  // 256 bytes or more: either way a thousand rounds pass this mark.
+  // Measured: no growth at all, natively and under Wine. A module left loaded
+  // keeps its image; a block of 256 bytes kept per load shows as 260 KB or
+  // more. Either passes this mark; page-sized noise does not.
   constexpr std::size_t kTolerance = 128 * 1024;
   EXPECT_LE(after, before + kTolerance) << "before " << before << ", after " << after;
   RecordProperty("memory_before", static_cast<int>(before));
