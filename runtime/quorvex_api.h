@@ -95,7 +95,8 @@ enum {
 //         all zero when the name did not resolve).
 //   args: QVFindVar: the two constants; QVReadString: the size;
 //         QVWriteInt2: the value, then the four constants; otherwise zero.
-//   name: DBGetVar's name, truncated to QVX_NAME_LOG - 1 units.
+//   name: DBGetVar's name, truncated to QVX_NAME_LOG - 1 units (the log reads
+//         that far into a name that has no NUL before).
 struct QvxCall {
   int32_t op;
   int32_t result;

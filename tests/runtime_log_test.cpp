@@ -1,4 +1,6 @@
 // The call log: what it records, in which order, and when it records nothing.
+#include <cstring>
+
 #include "host_fixture.h"
 
 namespace {
@@ -8,12 +10,16 @@ using RuntimeLog = HostTest;
 TEST_F(RuntimeLog, RecordsEveryOperationInOrderWithItsArguments) {
   DefineArray(u"A", 9);
   DefineText(u"T", u"hi");
+  DefineInt(u"I", 6);
   VarRef array{};
   VarRef text{};
   VarDef* def = nullptr;
   QvxLogClear();
-  DBGetVar(&array, u"A[3]");
+  DBGetVar(&array, u"A[I]");
   QVFindVar(&array, &def, 0, 1);
+  VarRef index{};
+  index.number = static_cast<uint16_t>(QvxVarNumber(u"I"));
+  QVReadInt(&index);
   DBGetVar(&text, u"T");
   char16_t buffer[1025];
   QVReadString(&text, buffer, 1025);
@@ -21,9 +27,82 @@ TEST_F(RuntimeLog, RecordsEveryOperationInOrderWithItsArguments) {
   QVWriteInt2(&array, 321, -1, -1, -1, 0);
   QVReadInt(&array);
   DBGetVar(&text, u"nope");
-  ExpectOps({Op::GetVar(u"A[3]"), Op::FindVar(u"A[3]"), Op::GetVar(u"T"), Op::ReadString(u"T"),
-             Op::WriteInt2(u"A", 4, 321), Op::ReadInt(u"A", 4).Returns(321),
-             Op::GetVarFails(u"nope")});
+  ExpectOps({Op::GetVar(u"A[I]"), Op::FindVar(u"A[I]"), Op::ReadIndex(u"I").Returns(6),
+             Op::GetVar(u"T"), Op::ReadString(u"T"), Op::WriteInt2(u"A", 4, 321),
+             Op::ReadInt(u"A", 4).Returns(321), Op::GetVarFails(u"nope")});
+}
+
+TEST_F(RuntimeLog, EntriesHoldTheRawBytesAndResults) {
+  DefineArray(u"A", 9, false);
+  VarRef ref{};
+  QvxLogClear();
+  DBGetVar(&ref, u"A[7]");
+  VarDef* def = nullptr;
+  QVFindVar(&ref, &def, 0, 1);
+  char16_t buffer[4];
+  QVReadString(&ref, buffer, 3);
+  ASSERT_EQ(QvxLogCount(), 3);
+  QvxCall call;
+  ASSERT_NE(QvxLogGet(0, &call), 0);
+  EXPECT_EQ(call.op, QVX_OP_DBGETVAR);
+  EXPECT_EQ(call.result, 1);
+  EXPECT_EQ(std::memcmp(call.ref, &ref, 10), 0);
+  EXPECT_EQ(std::u16string_view(call.name), u"A[7]");
+  ASSERT_NE(QvxLogGet(1, &call), 0);
+  EXPECT_EQ(call.op, QVX_OP_QVFINDVAR);
+  EXPECT_EQ(call.result, 0);
+  EXPECT_EQ(call.args[0], 0);
+  EXPECT_EQ(call.args[1], 1);
+  ASSERT_NE(QvxLogGet(2, &call), 0);
+  EXPECT_EQ(call.op, QVX_OP_QVREADSTRING);
+  EXPECT_EQ(call.args[0], 3);
+  EXPECT_EQ(QvxLogGet(3, &call), 0);
+  EXPECT_EQ(QvxLogGet(-1, &call), 0);
+  EXPECT_EQ(QvxLogGet(0, nullptr), 0);
+}
+
+TEST_F(RuntimeLog, FailedLookupLogsZeroRefAndTruncatedName) {
+  std::u16string name(100, u'n');
+  VarRef ref;
+  std::memset(&ref, 0x77, sizeof ref);
+  EXPECT_EQ(DBGetVar(&ref, name.c_str()), 0);
+  std::vector<QvxCall> log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  const uint8_t zero[10] = {};
+  EXPECT_EQ(std::memcmp(log[0].ref, zero, 10), 0);
+  EXPECT_EQ(std::u16string_view(log[0].name), name.substr(0, QVX_NAME_LOG - 1));
+  ExpectOps({Op::GetVarFails(name)});
+}
+
+TEST_F(RuntimeLog, OffRecordsNothingButOperationsStillWork) {
+  DefineArray(u"A", 3);
+  VarRef ref{};
+  QvxLogEnable(0);
+  ASSERT_NE(DBGetVar(&ref, u"A[2]"), 0);
+  QVWriteInt2(&ref, 5, -1, -1, -1, 0);
+  EXPECT_EQ(QVReadInt(&ref), 5);
+  EXPECT_EQ(QvxLogCount(), 0);
+  QvxLogEnable(1);
+  QVReadInt(&ref);
+  EXPECT_EQ(QvxLogCount(), 1);
+  QvxLogClear();
+  EXPECT_EQ(QvxLogCount(), 0);
+  QvxLogEnable(0);
+  QvxReset();
+  DefineArray(u"A", 3);
+  DBGetVar(&ref, u"A");
+  EXPECT_EQ(QvxLogCount(), 1) << "reset switches the log back on";
+}
+
+TEST_F(RuntimeLog, KeepsAtMostTheCapAndCountsTheRest) {
+  DefineInt(u"N", 1);
+  VarRef ref{};
+  QvxResolve(u"N", &ref);
+  for (int32_t k = 0; k < QVX_LOG_CAP + 10; ++k) QVReadInt(&ref);
+  EXPECT_EQ(QvxLogCount(), QVX_LOG_CAP);
+  EXPECT_EQ(QvxLogDropped(), 10);
+  QvxLogClear();
+  EXPECT_EQ(QvxLogDropped(), 0);
 }
 
 }  // namespace

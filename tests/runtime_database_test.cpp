@@ -1,0 +1,103 @@
+// The test API's variable database: definitions, numbers, kinds and limits.
+#include <set>
+#include <string>
+
+#include "host_fixture.h"
+
+namespace {
+
+using RuntimeDatabase = HostTest;
+
+TEST_F(RuntimeDatabase, EveryNumberFrom1To32767IsHandedOutOnce) {
+  std::set<int32_t> numbers;
+  for (int32_t k = 0; k < 32767; ++k) {
+    std::string digits = "V" + std::to_string(k);
+    std::u16string name(digits.begin(), digits.end());
+    int32_t number = QvxDefineInt(name.c_str(), k);
+    ASSERT_GE(number, 1) << k;
+    ASSERT_LE(number, 32767);
+    numbers.insert(number);
+  }
+  EXPECT_EQ(numbers.size(), 32767u);
+  EXPECT_EQ(QvxDefineInt(u"OneTooMany", 0), 0);
+  EXPECT_NE(QvxDefineInt(u"V0", 5), 0) << "redefining needs no new number";
+}
+
+TEST_F(RuntimeDatabase, NumbersAreNotSmallCounts) {
+  DefineInt(u"First", 0);
+  int32_t second = DefineInt(u"Second", 0);
+  EXPECT_GT(second, 255) << "a number needs both bytes of the ref";
+}
+
+TEST_F(RuntimeDatabase, DefinitionsRefuseBadNamesAndSizes) {
+  const std::u16string badNames[] = {u"",     u"1a",   u"a b",
+                                     u"A[1]", u"A[I]", std::u16string(33, u'x')};
+  for (const auto& name : badNames) {
+    SCOPED_TRACE(Printable(name));
+    EXPECT_EQ(QvxDefineInt(name.c_str(), 1), 0);
+    EXPECT_EQ(QvxDefineText(name.c_str(), u"t"), 0);
+    EXPECT_EQ(QvxDefineArray(name.c_str(), 1, 1), 0);
+  }
+  EXPECT_EQ(QvxDefineInt(nullptr, 1), 0);
+  EXPECT_EQ(QvxDefineArray(u"A", -1, 1), 0);
+  EXPECT_EQ(QvxDefineArray(u"A", QVX_HIGHEST_MAX + 1, 1), 0);
+  EXPECT_EQ(QvxDefineText(u"T", nullptr), 0);
+  std::u16string longest(QVX_TEXT_MAX, u't');
+  EXPECT_NE(QvxDefineText(u"T", longest.c_str()), 0);
+  EXPECT_EQ(QvxDefineText(u"T", (longest + u"t").c_str()), 0);
+  EXPECT_EQ(QvxSetText(u"T", (longest + u"t").c_str()), 0);
+  EXPECT_EQ(TextOf(u"T"), longest);
+}
+
+TEST_F(RuntimeDatabase, AccessorsWorkOnTheirOwnKindOnly) {
+  DefineInt(u"N", 4);
+  DefineText(u"T", u"abc");
+  DefineArray(u"A", 2);
+  int32_t value = 0;
+  char16_t buffer[4];
+  EXPECT_EQ(QvxSetInt(u"T", 1), 0);
+  EXPECT_EQ(QvxGetInt(u"A", &value), 0);
+  EXPECT_EQ(QvxSetText(u"N", u"x"), 0);
+  EXPECT_EQ(QvxGetText(u"N", buffer, 4), -1);
+  EXPECT_EQ(QvxArrayHighest(u"N"), -1);
+  EXPECT_EQ(QvxSetElement(u"T", 0, 1), 0);
+  EXPECT_EQ(QvxSetElement(u"A", 3, 1), 0);
+  EXPECT_EQ(QvxSetElement(u"A", -1, 1), 0);
+  EXPECT_EQ(QvxGetElement(u"A", 3, &value), 0);
+  EXPECT_EQ(QvxGetInt(u"nope", &value), 0);
+  EXPECT_EQ(QvxVarNumber(u"nope"), 0);
+
+  EXPECT_NE(QvxSetInt(u"N", -9), 0);
+  EXPECT_EQ(IntOf(u"N"), -9);
+  EXPECT_NE(QvxSetText(u"T", u"longer"), 0);
+  EXPECT_EQ(QvxGetText(u"T", buffer, 4), 6) << "the full length";
+  EXPECT_EQ(std::u16string_view(buffer), u"lon");
+  EXPECT_NE(QvxSetElement(u"A", 2, 77), 0);
+  EXPECT_EQ(Elements(u"A", 0, 3), (std::vector<int32_t>{0, 0, 77}));
+}
+
+TEST_F(RuntimeDatabase, RedefinitionReplacesKindAndValue) {
+  int32_t number = DefineArray(u"X", 5);
+  SetElements(u"X", 0, {1, 2, 3});
+  EXPECT_EQ(DefineArray(u"X", 3), number);
+  EXPECT_EQ(Elements(u"X", 0, 4), (std::vector<int32_t>{0, 0, 0, 0})) << "elements 0 until written";
+  EXPECT_EQ(DefineText(u"X", u"now text"), number);
+  EXPECT_EQ(QvxArrayHighest(u"X"), -1);
+  EXPECT_EQ(TextOf(u"X"), u"now text");
+}
+
+TEST_F(RuntimeDatabase, NamesOfNumbersAndReset) {
+  int32_t number = DefineInt(u"Counter", 1);
+  char16_t name[8];
+  ASSERT_NE(QvxVarName(number, name, 8), 0);
+  EXPECT_EQ(std::u16string_view(name), u"Counter");
+  ASSERT_NE(QvxVarName(number, name, 4), 0);
+  EXPECT_EQ(std::u16string_view(name), u"Cou");
+  EXPECT_EQ(QvxVarName(0, name, 8), 0);
+  EXPECT_EQ(QvxVarName(number + 1, name, 8), 0);
+  QvxReset();
+  EXPECT_EQ(QvxVarNumber(u"Counter"), 0);
+  EXPECT_EQ(QvxVarName(number, name, 8), 0);
+}
+
+}  // namespace
