@@ -4,7 +4,7 @@ SUITES := native win32 asan
 FUZZ_TIME ?= 600
 TALLY := build/tally.txt
 
-.PHONY: test demo deps clean fuzz lint $(SUITES)
+.PHONY: test demo bench deps clean fuzz lint $(SUITES)
 
 test: deps
 	@mkdir -p build && rm -f $(TALLY)
@@ -13,10 +13,21 @@ test: deps
 	@./cmake/lint.sh $(TALLY) || true
 	@./cmake/summary.sh $(TALLY)
 
+# The build's own chatter goes to a log, shown only when the build fails.
 demo: deps
+	@mkdir -p build
+	@cmake --preset native >build/demo-build.log 2>&1 && \
+	  cmake --build --preset native -j $$(nproc) --target zelhost >>build/demo-build.log 2>&1 || \
+	  { cat build/demo-build.log; exit 1; }
+	@./build/native/bin/zelhost examples/*.zel
+
+# Time against the host's floor, then the plug-in's own instructions per
+# element; the figures come last.
+bench: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j $$(nproc)
-	./build/native/bin/zelhost examples/*.zel
+	./build/native/bin/zel_bench
+	./bench/instructions.sh build/native/bin
 
 # Every fuzz target for FUZZ_TIME seconds (make fuzz FUZZ_TIME=60).
 fuzz: deps

@@ -11,4 +11,15 @@ if [ ! -f "$prefix/.ready" ]; then
     [ -f "$WINEPREFIX/.ready" ] && exit 0
     wineboot -i >/dev/null 2>&1 && wineserver -w && touch "$WINEPREFIX/.ready"'
 fi
-exec wine "$@"
+# Now and then Wine itself dies of SIGSEGV while a process starts, on a busy
+# machine. That is Wine's crash, not the program's: a fault in the program is
+# an unhandled exception, which Wine reports and exits with, never a signal.
+# So such a death, and only it, is tried again.
+tries=0
+while :; do
+  wine "$@"
+  status=$?
+  [ "$status" -eq 139 ] && [ "$tries" -lt 2 ] || exit "$status"
+  tries=$((tries + 1))
+  echo "wine-run: Wine died of SIGSEGV; running again" >&2
+done

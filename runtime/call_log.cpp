@@ -8,7 +8,6 @@ namespace quorvex {
 namespace {
 
 struct CallLog {
-  bool on = true;
   int32_t dropped = 0;
   std::vector<QvxCall> calls;
 };
@@ -20,10 +19,11 @@ CallLog& TheLog() {
 
 }  // namespace
 
-void LogCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
-             const char16_t* name) {
+bool logOn = true;
+
+void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
+                const char16_t* name) {
   CallLog& log = TheLog();
-  if (!log.on) return;
   if (static_cast<int32_t>(log.calls.size()) >= QVX_LOG_CAP) {
     ++log.dropped;
     return;
@@ -52,7 +52,7 @@ using quorvex::TheLog;
 extern "C" {
 
 QUORVEX_API void QvxLogEnable(int32_t on) {
-  TheLog().on = on != 0;
+  quorvex::logOn = on != 0;
 }
 
 QUORVEX_API void QvxLogClear(void) {

@@ -8,10 +8,18 @@
 
 namespace quorvex {
 
-// Appends one operation when the log is on. ref may be null (logged as zero
-// bytes); name is DBGetVar's and may be null.
-void LogCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
-             const char16_t* name = nullptr);
+// Appends one operation. ref may be null (logged as zero bytes); name is
+// DBGetVar's and may be null.
+void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
+                const char16_t* name);
+
+// Read inline, so that an operation with the log off costs no call.
+extern bool logOn;
+
+inline void LogCall(int32_t op, const VarRef* ref, int32_t result,
+                    std::initializer_list<int32_t> args, const char16_t* name = nullptr) {
+  if (logOn) RecordCall(op, ref, result, args, name);
+}
 
 void ResetLog();  // empty, on
 

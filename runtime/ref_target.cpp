@@ -15,10 +15,9 @@ std::string Narrow(const std::u16string& name) {
 
 // A plug-in passes host bytes as DBGetVar filled them, or all zero in a
 // reference it built itself.
-bool HostBytesPlausible(const VarRef& ref) {
+bool HostBytesPlausible(const VarRef& ref, const Variable& variable) {
   static const uint8_t kZero[6] = {};
-  HostBytes filled = HostBytesFor(ref.number);
-  return std::memcmp(ref.host, kZero, 6) == 0 || std::memcmp(ref.host, filled.bytes, 6) == 0;
+  return std::memcmp(ref.host, variable.host, 6) == 0 || std::memcmp(ref.host, kZero, 6) == 0;
 }
 
 }  // namespace
@@ -33,7 +32,7 @@ Variable* VariableOf(const VarRef* ref, const char* op) {
     Fault("%s: unknown variable number %u", op, static_cast<unsigned>(ref->number));
     return nullptr;
   }
-  if (!HostBytesPlausible(*ref)) {
+  if (!HostBytesPlausible(*ref, *variable)) {
     Fault("%s: host bytes of the reference to %s altered", op, Narrow(variable->name).c_str());
     return nullptr;
   }

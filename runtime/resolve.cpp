@@ -37,8 +37,7 @@ int32_t ResolveName(const char16_t* name, VarRef* ref) {
   if (variable == nullptr || !IndexWordOf(*parsed, *variable, index)) return 0;
   ref->number = variable->number;
   ref->index = index;
-  HostBytes host = HostBytesFor(variable->number);
-  std::copy_n(host.bytes, 6, ref->host);
+  std::copy_n(variable->host, 6, ref->host);
   return 1;
 }
 

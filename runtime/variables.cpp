@@ -1,5 +1,7 @@
 #include "variables.h"
 
+#include <algorithm>
+
 #include "quorvex_api.h"
 
 namespace quorvex {
@@ -19,6 +21,18 @@ uint16_t NumberOfDefinition(int32_t ordinal) {
 // Highest index in bits 7..23; every other bit set, so that a reader that
 // forgets the shift or the mask gets a wrong highest index.
 constexpr uint32_t kDefNoise = 0xFF00007Fu;
+
+// The host's six bytes of a reference to a number, as DBGetVar fills them.
+struct HostBytes {
+  uint8_t bytes[6];
+};
+
+HostBytes HostBytesFor(uint16_t number) {
+  // Every byte nonzero, and different for different numbers.
+  return {{0xC5, static_cast<uint8_t>(0x80 | (number & 0x7F)),
+           static_cast<uint8_t>(0x80 | ((number >> 7) & 0x7F)),
+           static_cast<uint8_t>(0x80 | (number >> 14)), 0x5A, 0x3C}};
+}
 
 }  // namespace
 
@@ -53,13 +67,6 @@ void Variable::MakeArray(int32_t highest, bool withDefinition) {
   def.word = kDefNoise | (static_cast<uint32_t>(highest) << 7);
 }
 
-HostBytes HostBytesFor(uint16_t number) {
-  // Every byte nonzero, and different for different numbers.
-  return {{0xC5, static_cast<uint8_t>(0x80 | (number & 0x7F)),
-           static_cast<uint8_t>(0x80 | ((number >> 7) & 0x7F)),
-           static_cast<uint8_t>(0x80 | (number >> 14)), 0x5A, 0x3C}};
-}
-
 void Database::Clear() {
   byNumber_.clear();
   byName_.clear();
@@ -74,6 +81,8 @@ Variable* Database::Define(std::u16string_view name) {
   auto variable = std::make_unique<Variable>();
   variable->name.assign(name);
   variable->number = number;
+  HostBytes host = HostBytesFor(number);
+  std::copy_n(host.bytes, 6, variable->host);
   byName_.emplace(variable->name, number);
   byNumber_[number] = std::move(variable);
   return byNumber_[number].get();
@@ -82,11 +91,6 @@ Variable* Database::Define(std::u16string_view name) {
 Variable* Database::Find(std::u16string_view name) {
   auto it = byName_.find(std::u16string(name));
   return it == byName_.end() ? nullptr : ByNumber(it->second);
-}
-
-Database& TheDatabase() {
-  static Database database;
-  return database;
 }
 
 }  // namespace quorvex

@@ -24,7 +24,8 @@ struct Variable {
   std::u16string text;
   std::vector<int32_t> elements;  // an array's elements 0 to highest
   bool hasDefinition = true;
-  VarDef def{};  // handed out by QVFindVar; its address is stable
+  VarDef def{};       // handed out by QVFindVar; its address is stable
+  uint8_t host[6]{};  // the host bytes of references to it
 
   int32_t Highest() const;
   // Replaces kind and value; keeps name, number and the address of def.
@@ -32,12 +33,6 @@ struct Variable {
   void MakeText(std::u16string_view value);
   void MakeArray(int32_t highest, bool withDefinition);
 };
-
-// The host's six bytes of a reference to this number, as DBGetVar fills them.
-struct HostBytes {
-  uint8_t bytes[6];
-};
-HostBytes HostBytesFor(uint16_t number);
 
 class Database {
  public:
@@ -56,6 +51,10 @@ class Database {
   std::unordered_map<std::u16string, uint16_t> byName_;
 };
 
-Database& TheDatabase();
+// Inline, as every host operation starts here.
+inline Database& TheDatabase() {
+  static Database database;
+  return database;
+}
 
 }  // namespace quorvex

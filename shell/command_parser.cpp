@@ -70,8 +70,13 @@ class Parser {
     return pos_ >= line_.size() || line_[pos_] == '#';
   }
 
-  // What stands at the cursor, for messages.
-  std::string Found() { return AtEnd() ? "end of line" : "'" + CharacterAt(pos_) + "'"; }
+  // What stands at the cursor, for messages: a whole word, or one character.
+  std::string Found() {
+    if (AtEnd()) return "end of line";
+    size_t end = pos_;
+    while (end < line_.size() && IsWordChar(line_[end])) ++end;
+    return "'" + (end > pos_ ? Excerpt(line_.substr(pos_, end - pos_)) : CharacterAt(pos_)) + "'";
+  }
 
   // The character at pos, or its one byte when it is not well-formed UTF-8.
   std::string CharacterAt(size_t pos) const {

@@ -7,13 +7,15 @@
 #include <unistd.h>
 #endif
 
+#include <string_view>
 #include <vector>
 
 namespace {
 
 #if defined(_WIN32)
 
-// The module's file name in wide form, so that no code page touches it.
+// The program's own path in wide form, so that no code page touches it,
+// with the plug-in's name in place of the program's.
 HMODULE LoadBesideProgram(std::string& shown) {
   std::vector<wchar_t> path(MAX_PATH);
   DWORD length = 0;
@@ -22,11 +24,13 @@ HMODULE LoadBesideProgram(std::string& shown) {
          path.size() < 32768) {
     path.resize(path.size() * 2);
   }
-  std::wstring file(path.data(), length);
-  file.erase(file.find_last_of(L"\\/") + 1);
-  file += L"zeltext.dll";
+  size_t folder = length;
+  while (folder > 0 && path[folder - 1] != L'\\' && path[folder - 1] != L'/') --folder;
+  path.resize(folder);
+  for (const char c : std::string_view("zeltext.dll")) path.push_back(static_cast<wchar_t>(c));
+  path.push_back(L'\0');
   shown = "zeltext.dll beside zelhost.exe";
-  return LoadLibraryW(file.c_str());
+  return LoadLibraryW(path.data());
 }
 
 void* Open(const std::string& path, std::string& shown) {

@@ -5,9 +5,14 @@
 
 namespace {
 
-void Echo(std::ostream& out, const std::string& line, const ParseResult& parsed) {
+// Commands after "> ", comments and blank lines as they are; a very long
+// line only begins, since the echo is for reading.
+void Echo(std::ostream& out, std::string_view line, const ParseResult& parsed) {
+  constexpr size_t kEchoMax = 500;
   const bool quiet = parsed.error.empty() && std::holds_alternative<Nothing>(parsed.command);
-  out << (quiet ? "" : "> ") << CleanBytes(line) << "\n";
+  out << (quiet ? "" : "> ") << CleanBytes(line.substr(0, kEchoMax));
+  if (line.size() > kEchoMax) out << "... (" << line.size() << " bytes)";
+  out << "\n";
 }
 
 }  // namespace
@@ -35,6 +40,6 @@ long long RunScript(Session& session, LineReader& reader, const std::string& nam
     out << std::flush;
     err << name << ":" << number << ": " << error << std::endl;
   }
-  if (style.prompt) out << "\n";
+  if (style.prompt || style.echo) out << "\n";
   return bad;
 }

@@ -331,10 +331,12 @@ std::string Session::Invoke(const Call& call, Evaluated& evaluated) {
            pointers.empty() ? nullptr : pointers.data());
   if (trace_) PrintTrace();
   std::string error = ReadResult(result.value, evaluated);
-  if (!QvxResultGuardIntact(&result)) error = "the plug-in wrote outside its result record";
+  if (!QvxResultGuardIntact(&result)) {
+    error = "the plug-in wrote to the host's word of its result or past the record";
+  }
   if (QvxFaultCount() > faults) {
-    error = std::string("the plug-in misused the host: ") +
-            (faults == 0 ? QvxFirstFault() : "see the trace");
+    error = std::string("the plug-in misused the host") +
+            (faults == 0 ? ": " : " again; the first time: ") + QvxFirstFault();
   }
   return error;
 }

@@ -29,11 +29,16 @@ const char* OpName(int32_t op) {
   return "op?";
 }
 
-std::string Format(const char* format, long long a, long long b = 0) {
+std::string Format(const char* format, long long value) {
   char text[64];
-  // Formats with one value leave b unread, which printf allows.
-  // cppcheck-suppress wrongPrintfScanfArgNum
-  std::snprintf(text, sizeof text, format, a, b);
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// ", a, b, ..." for the arguments of an operation.
+std::string ArgList(const int32_t* args, int32_t count) {
+  std::string text;
+  for (int32_t i = 0; i < count; ++i) text += Format(", %lld", args[i]);
   return text;
 }
 
@@ -63,12 +68,11 @@ std::string DescribeArgs(const QvxCall& call) {
     case QVX_OP_DBGETVAR:
       return ", u\"" + Printable(call.name) + "\"";
     case QVX_OP_QVFINDVAR:
-      return Format(", %lld, %lld", call.args[0], call.args[1]);
+      return ArgList(call.args, 2);
     case QVX_OP_QVREADSTRING:
       return Format(", size %lld", call.args[0]);
     case QVX_OP_QVWRITEINT2:
-      return Format(", %lld", call.args[0]) + Format(", %lld, %lld", call.args[1], call.args[2]) +
-             Format(", %lld, %lld", call.args[3], call.args[4]);
+      return ArgList(call.args, 5);
   }
   return "";
 }

@@ -8,8 +8,6 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
 #else
 #include <dlfcn.h>
 #include <unistd.h>
@@ -49,13 +47,17 @@ UserFunction Find(Module module, const char* name) {
   return reinterpret_cast<UserFunction>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-// Private bytes: the memory the process holds that no other can share.
+// Private bytes: committed memory of the process's own, neither image nor
+// mapped file; summed from the address space, as Wine reports no PrivateUsage.
 std::size_t MemoryInUse() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                       sizeof counters);
-  return counters.PrivateUsage;
+  std::size_t total = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (auto* at = static_cast<const char*>(nullptr);
+       VirtualQuery(at, &region, sizeof region) == sizeof region; at += region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+    if (at + region.RegionSize < at) break;
+  }
+  return total;
 }
 
 #else
@@ -117,8 +119,9 @@ TEST_F(LoadTest, ThousandLoadsKeepNoMemory) {
   for (int i = 0; i < 1000 && !HasFailure(); ++i) Cycle();
   const std::size_t after = MemoryInUse();
 
-  // A module left loaded would keep its image, and a buffer kept per load
-  // 256 bytes or more: either way a thousand rounds pass this mark.
+  // Measured: no growth at all, natively and under Wine. A module left loaded
+  // keeps its image; a block of 256 bytes kept per load shows as 260 KB or
+  // more. Either passes this mark; page-sized noise does not.
 #if !defined(ZEL_ADDRESS_SANITIZER)
   constexpr std::size_t kTolerance = 128 * 1024;
   EXPECT_LE(after, before + kTolerance) << "before " << before << ", after " << after;

@@ -1,0 +1,218 @@
+// The script parser alone: what each form of line becomes, and the message
+// for each kind of bad line.
+#include "command_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Units(const std::u16string& text) {
+  std::string out;
+  for (const char16_t unit : text) {
+    if (!out.empty()) out += ' ';
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(unit));
+    out += hex;
+  }
+  return "[" + out + "]";
+}
+
+std::string Describe(const Call& call) {
+  std::string out = call.function == Function::User5 ? "User5(" : "User6(";
+  for (size_t i = 0; i < call.arguments.size(); ++i) {
+    const Argument& a = call.arguments[i];
+    out += i ? ", " : "";
+    if (a.kind == Argument::Kind::Integer) out += std::to_string(a.integer);
+    if (a.kind == Argument::Kind::Text) out += Units(a.text);
+    if (a.kind == Argument::Kind::Variable) out += "var " + a.name;
+  }
+  return out + ")";
+}
+
+std::string Describe(const Value& value) {
+  switch (value.kind) {
+    case Value::Kind::Integer:
+      return std::to_string(value.integer);
+    case Value::Kind::Text:
+      return Units(value.text);
+    case Value::Kind::Call:
+      return Describe(value.call);
+  }
+  return "?";
+}
+
+std::string Describe(const Target& target) {
+  std::string out = target.name;
+  if (target.kind == Target::Kind::Element) out += "[" + std::to_string(target.first) + "]";
+  if (target.kind == Target::Kind::Range) {
+    out += "[" + std::to_string(target.first) + ".." + std::to_string(target.last) + "]";
+  }
+  return out;
+}
+
+// A canonical form of a command, so that a table can say what a line means.
+struct Describer {
+  std::string operator()(const Nothing&) const { return "nothing"; }
+  std::string operator()(const Define& d) const {
+    return (d.type == Define::Type::Integer ? "int " : "text ") + d.name + " = " +
+           Describe(d.value);
+  }
+  std::string operator()(const DefineArray& a) const {
+    return "array " + a.name + "[" + std::to_string(a.highest) + "]" +
+           (a.has_definition ? "" : " undefined");
+  }
+  std::string operator()(const Set& s) const {
+    return "set " + Describe(s.target) + " = " + Describe(s.value);
+  }
+  std::string operator()(const Show& s) const { return "show " + Describe(s.target); }
+  std::string operator()(const Call& c) const { return Describe(c); }
+  std::string operator()(const Trace& t) const { return t.on ? "trace on" : "trace off"; }
+  std::string operator()(const ReadStringMode& m) const {
+    return "readstring " + std::to_string(static_cast<int>(m.mode));
+  }
+  std::string operator()(const Help&) const { return "help"; }
+};
+
+std::string Parsed(std::string_view line) {
+  const ParseResult result = ParseLine(line);
+  if (!result.error.empty()) return "error: " + result.error;
+  return std::visit(Describer{}, result.command);
+}
+
+struct Case {
+  const char* line;
+  const char* meaning;
+};
+
+TEST(CommandParser, EachFormOfLine) {
+  const Case cases[] = {
+      {"", "nothing"},
+      {"  \t \r", "nothing"},
+      {"# a comment \xff\x00 with anything", "nothing"},
+      {"int N = 5", "int N = 5"},
+      {"int N", "int N = 0"},
+      {"int _n9=-7 # trailing comment", "int _n9 = -7"},
+      {"text T", "text T = []"},
+      {"text T = \"Hi\"", "text T = [0048 0069]"},
+      {"int N = User6(\"T\", \"A[10]\")", "int N = User6([0054], [0041 005B 0031 0030 005D])"},
+      {"array A[99]", "array A[99]"},
+      {"array B [ 9 ] undefined", "array B[9] undefined"},
+      {"set N = 0x4241", "set N = 16961"},
+      {"set A[3] = -1", "set A[3] = -1"},
+      {"set T = User5(\"A\", 3)", "set T = User5([0041], 3)"},
+      {"show N", "show N"},
+      {"show A[7]", "show A[7]"},
+      {"show A[0..4]", "show A[0..4]"},
+      {"show A[ 2 .. 2 ]", "show A[2..2]"},
+      {"User5()", "User5()"},
+      {"User5(\"A[IDX]\", N, T, 0)", "User5([0041 005B 0049 0044 0058 005D], var N, var T, 0)"},
+      {"User6(5, \"#not a comment\")",
+       "User6(5, [0023 006E 006F 0074 0020 0061 0020 0063 006F 006D 006D 0065 006E 0074])"},
+      {"trace on", "trace on"},
+      {"trace off", "trace off"},
+      {"host readstring normal", "readstring 0"},
+      {"host readstring untouched", "readstring 1"},
+      {"host readstring unterminated", "readstring 2"},
+      {"help", "help"},
+      // Keywords are words only where a command starts.
+      {"int int = 1", "int int = 1"},
+      {"User5(User5)", "User5(var User5)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parsed(c.line), c.meaning) << c.line;
+}
+
+TEST(CommandParser, TextLiteralsAreUtf8MadeUtf16) {
+  const Case cases[] = {
+      {"text T = \"\\\" \\\\ \\n \\t\"", "text T = [0022 0020 005C 0020 000A 0020 0009]"},
+      {"text T = \"\\u00e9\\u20AC\"", "text T = [00E9 20AC]"},
+      {"text T = \"\xc3\xa9\xe2\x82\xac\"", "text T = [00E9 20AC]"},  // é€
+      {"text T = \"\xf0\x9f\x98\x80\"", "text T = [D83D DE00]"},      // U+1F600
+      {"text T = \"\\uD800\"", "text T = [D800]"},                    // a lone surrogate
+      {"text T = \"a\tb\"", "text T = [0061 0009 0062]"},             // a raw tab
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parsed(c.line), c.meaning) << c.line;
+}
+
+TEST(CommandParser, IntegersAre32Bit) {
+  const Case cases[] = {
+      {"int N = 2147483647", "int N = 2147483647"},
+      {"int N = -2147483648", "int N = -2147483648"},
+      {"int N = 0xFFFFFFFF", "int N = -1"},
+      {"int N = 0x80000000", "int N = -2147483648"},
+      {"int N = -0x80000000", "int N = -2147483648"},
+      {"int N = 007", "int N = 7"},
+      {"int N = 2147483648", "error: number 2147483648 is out of range (integers are 32-bit)"},
+      {"int N = -2147483649", "error: number -2147483649 is out of range (integers are 32-bit)"},
+      {"int N = 0x100000000", "error: number 0x100000000 is out of range (integers are 32-bit)"},
+      {"int N = 99999999999999999999999999999999999999999999",
+       "error: number 9999999999999999999999999999999999999999... is out of range (integers "
+       "are 32-bit)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parsed(c.line), c.meaning) << c.line;
+}
+
+TEST(CommandParser, BadLinesSayWhatIsWrong) {
+  const Case cases[] = {
+      {"bogus", "unknown command 'bogus' (try 'help')"},
+      {"user5(\"A\", 3)", "unknown command 'user5' (try 'help')"},
+      {"@", "expected a command, found '@'"},
+      {"\x01", "expected a command, found '\\x01'"},
+      {"\xff", "expected a command, found '\\xFF'"},
+      {"int", "expected a variable name, found end of line"},
+      {"int 5", "expected a variable name, found '5'"},
+      {"int N =", "expected a number, a text or a call, found end of line"},
+      {"int N 5", "expected '=', found '5'"},
+      {"int N = 5 6", "unexpected '6' after the command"},
+      {"int N = \"x\"", "int N takes a number, not a text"},
+      {"text T = 5", "text T takes a text in double quotes, not a number"},
+      {"set N = M", "expected a number, a text or a call, found 'M'"},
+      {"int N = 12abc", "bad number '12abc'"},
+      {"int N = 0x", "bad number '0x'"},
+      {"int N = --5", "expected an integer, found '-'"},
+      {"text T = \"abc", "unterminated text: missing closing '\"'"},
+      {"text T = \"abc\\", "unterminated text: missing closing '\"'"},
+      {"text T = \"a\\qb\"", "unknown escape '\\q' in text; use \\\" \\\\ \\n \\t or \\uXXXX"},
+      {"text T = \"\\u12\"", "\\u needs four hex digits, as in \\u00E9"},
+      {"text T = \"\\u0000\"", "a text cannot hold \\u0000: the host would end it there"},
+      {"text T = \"\x01\"", "control character \\x01 in text; write it as \\u00XX"},
+      {"text T = \"\xff\"", "text is not valid UTF-8 (byte \\xFF)"},
+      {"text T = \"\xc0\xaf\"", "text is not valid UTF-8 (byte \\xC0)"},          // overlong
+      {"text T = \"\xed\xa0\x80\"", "text is not valid UTF-8 (byte \\xED)"},      // surrogate
+      {"text T = \"\xf4\x90\x80\x80\"", "text is not valid UTF-8 (byte \\xF4)"},  // > U+10FFFF
+      {"text T = \"\xe2\x82\"", "text is not valid UTF-8 (byte \\xE2)"},          // cut short
+      {"array A", "expected '[', found end of line"},
+      {"array A[5", "expected ']', found end of line"},
+      {"array A[5] nodef", "expected 'undefined' or end of line, found 'nodef'"},
+      {"set A[1..3] = 5", "set takes one element, not a range"},
+      {"show A[5..3]", "the range A[5..3] is empty"},
+      {"show", "expected a variable name, found end of line"},
+      {"trace maybe", "expected 'on' or 'off', found 'maybe'"},
+      {"host foo", "expected 'readstring', found 'foo'"},
+      {"host readstring weird", "expected 'normal', 'untouched' or 'unterminated', found 'weird'"},
+      {"User5(\"A\", 3", "expected ')', found end of line"},
+      {"User5(\"A\",, 3)", "expected an argument (a number, a text or a variable), found ','"},
+      {"User5(((", "expected an argument (a number, a text or a variable), found '('"},
+      {"User5(User6(\"T\", \"A\"), 3)", "a call cannot be the argument of a call"},
+      {"User5(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17)", "a call takes at most 16 arguments"},
+      {"int N123456789012345678901234567890123 = 1",
+       "name 'N123456789012345678901234567890123' is longer than 32 characters"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Parsed(c.line), std::string("error: ") + c.meaning) << c.line;
+}
+
+TEST(CommandParser, NulBytesAreJustBadCharacters) {
+  using namespace std::string_view_literals;
+  EXPECT_EQ(Parsed("int N = 1\0"sv), "error: unexpected '\\x00' after the command");
+  EXPECT_EQ(Parsed("text T = \"a\0b\""sv),
+            "error: control character \\x00 in text; write it as \\u00XX");
+}
+
+TEST(CommandParser, AThirtyTwoCharacterNameIsTheLongest) {
+  EXPECT_EQ(Parsed("int N2345678901234567890123456789012 = 1"),
+            "int N2345678901234567890123456789012 = 1");
+}
+
+}  // namespace

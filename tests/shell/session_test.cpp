@@ -1,0 +1,209 @@
+// Commands run against the stand-in host, with stand-ins for the plug-in:
+// the messages for commands the host cannot carry out, the argument records
+// a call hands over, and the shell noticing a plug-in that misbehaves.
+#include "session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command_parser.h"
+#include "line_reader.h"
+#include "quorvex_api.h"
+
+namespace {
+
+void EmptyText(HostValue* result, int32_t, HostValue**) {
+  result->type = TYPE_STRING;
+  result->text[0] = u'\0';
+}
+
+void Zero(HostValue* result, int32_t, HostValue**) {
+  result->type = TYPE_INTEGER;
+  result->integer = 0;
+}
+
+struct Outcome {
+  std::string out;
+  std::string errors;  // one message per bad line, each ended by a newline
+};
+
+Outcome RunLines(UserFunctions functions, const std::vector<std::string>& lines) {
+  std::ostringstream out;
+  Session session(functions, out);
+  session.Start();
+  std::string errors;
+  for (const std::string& line : lines) {
+    const ParseResult parsed = ParseLine(line);
+    const std::string error = parsed.error.empty() ? session.Run(parsed.command) : parsed.error;
+    if (!error.empty()) errors += error + "\n";
+  }
+  return {out.str(), errors};
+}
+
+struct Case {
+  std::string line;
+  std::string message;
+};
+
+TEST(Session, CommandsTheHostCannotCarryOutSayWhy) {
+  const std::vector<std::string> setup = {"int N = 7", "text T = \"Hi\"", "array A[9]",
+                                          "array B[3] undefined"};
+  const Case cases[] = {
+      {"set X = 1", "unknown variable X"},
+      {"show X", "unknown variable X"},
+      {"set A = 1", "A is an array; set one element, as in set A[0] = 1"},
+      {"set N = \"x\"", "N takes a number"},
+      {"set T = 5", "T takes a text"},
+      {"set A[3] = \"x\"", "A[3] takes a number"},
+      {"set A[10] = 1", "A[10] is outside A[0..9]"},
+      {"set A[-1] = 1", "A[-1] is outside A[0..9]"},
+      {"show A[8..10]", "A[10] is outside A[0..9]"},
+      {"show B[4]", "B[4] is outside B[0..3]"},
+      {"set N[0] = 1", "N is an integer variable, not an array"},
+      {"show T[0..1]", "T is a text variable, not an array"},
+      {"array Z[131072]", "the highest index of an array is 0 to 131071"},
+      {"array Z[-1]", "the highest index of an array is 0 to 131071"},
+      {"User5(A, 1)", "argument 1: A is an array; pass its name as a text, \"A\""},
+      {"User5(\"A\", X)", "argument 2: unknown variable X"},
+      {"User5(\"" + std::string(2051, 'x') + "\", 1)",
+       "argument 1: a text of 2051 units does not fit a host value (at most 2050)"},
+      {"text L = \"" + std::string(65536, 'x') + "\"",
+       "a text of 65536 units does not fit a host text variable (at most 65535)"},
+      {"set N = User5(\"A\", 1)", "User5 gave a text, but N takes a number"},
+      {"text U = User6(\"T\", \"A\")", "User6 gave an integer, but U takes a text"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = setup;
+    lines.push_back(c.line);
+    EXPECT_EQ(RunLines({EmptyText, Zero}, lines).errors, c.message + "\n") << c.line.substr(0, 60);
+  }
+}
+
+TEST(Session, TheLongestTextsFit) {
+  const Outcome outcome =
+      RunLines({EmptyText, Zero}, {"text L = \"" + std::string(65535, 'x') + "\"",
+                                   "User5(\"" + std::string(2050, 'x') + "\", 1)", "User5(L, 1)"});
+  EXPECT_EQ(outcome.errors,
+            "argument 1: a text of 65535 units does not fit a host value (at most 2050)\n");
+}
+
+// What the last call handed over, as the plug-in saw it.
+struct Seen {
+  int32_t argc = -1;
+  bool argv_null = false;
+  std::vector<int32_t> types;
+  std::vector<int32_t> integers;
+  std::vector<std::u16string> texts;
+} seen;
+
+void Record(HostValue* result, int32_t argc, HostValue** argv) {
+  seen = Seen{};
+  seen.argc = argc;
+  seen.argv_null = argv == nullptr;
+  for (int32_t i = 0; i < argc; ++i) {
+    seen.types.push_back(argv[i]->type);
+    seen.integers.push_back(argv[i]->type == TYPE_INTEGER ? argv[i]->integer : 0);
+    seen.texts.push_back(argv[i]->type == TYPE_STRING ? argv[i]->text : u"");
+  }
+  Zero(result, argc, argv);
+}
+
+TEST(Session, ACallHandsOverOneRecordPerArgument) {
+  RunLines({Record, Record}, {"int N = -7", "text T = \"Hé\"", "User6(\"A[1]\", 3, N, T)"});
+  EXPECT_EQ(seen.argc, 4);
+  EXPECT_EQ(seen.types,
+            (std::vector<int32_t>{TYPE_STRING, TYPE_INTEGER, TYPE_INTEGER, TYPE_STRING}));
+  EXPECT_EQ(seen.integers, (std::vector<int32_t>{0, 3, -7, 0}));
+  EXPECT_EQ(seen.texts, (std::vector<std::u16string>{u"A[1]", u"", u"", u"H\u00E9"}));
+
+  RunLines({Record, Record}, {"User5()"});
+  EXPECT_EQ(seen.argc, 0);
+  EXPECT_TRUE(seen.argv_null);
+}
+
+void UnknownType(HostValue* result, int32_t, HostValue**) {
+  result->type = 7;
+  result->integer = 0x1234;
+}
+
+void NoNul(HostValue* result, int32_t, HostValue**) {
+  result->type = TYPE_STRING;
+  for (char16_t& unit : result->text) unit = u'x';
+}
+
+void TouchesHostWord(HostValue* result, int32_t argc, HostValue** argv) {
+  Zero(result, argc, argv);
+  result->host = 0;
+}
+
+void MisusesHost(HostValue* result, int32_t argc, HostValue** argv) {
+  Zero(result, argc, argv);
+  VarRef nothing{};
+  nothing.number = 32767;
+  QVReadInt(&nothing);
+}
+
+TEST(Session, APlugInThatMisbehavesIsCalledOut) {
+  const struct {
+    UserFunction function;
+    std::string out;
+    std::string message;
+  } cases[] = {
+      {UnknownType, "= type 7, word 0x00001234\n", "the plug-in gave a result of unknown type 7"},
+      {NoNul, "= text without its NUL\n",
+       "the plug-in's text result is not NUL-terminated within its room"},
+      {TouchesHostWord, "= integer 0\n",
+       "the plug-in wrote to the host's word of its result or past the record"},
+      {MisusesHost, "= integer 0\n", "the plug-in misused the host: "},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunLines({c.function, c.function}, {"User5(\"A\", 1)"});
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.errors.substr(0, c.message.size()), c.message);
+  }
+}
+
+TEST(LineReader, LinesEndInLfOrCrLfAndTheLastNeedNoEnd) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const std::string bytes = std::string("a\r\nb\n\n\0c\r\r\nlast", 15);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  LineReader reader(file);
+  std::vector<std::string> lines;
+  std::string line;
+  bool too_long = true;
+  while (reader.Next(line, too_long)) {
+    EXPECT_FALSE(too_long);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", std::string("\0c\r", 3), "last"}));
+  std::fclose(file);
+}
+
+TEST(LineReader, ALineOverTheLimitIsDroppedWhole) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const std::string longest(kLineMax, 'x');
+  std::fputs((longest + "\n" + longest + "y\nnext\n").c_str(), file);
+  std::rewind(file);
+  LineReader reader(file);
+  std::string line;
+  bool too_long = false;
+  ASSERT_TRUE(reader.Next(line, too_long));
+  EXPECT_FALSE(too_long);
+  EXPECT_EQ(line.size(), kLineMax);
+  ASSERT_TRUE(reader.Next(line, too_long));
+  EXPECT_TRUE(too_long);
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(reader.Next(line, too_long));
+  EXPECT_EQ(line, "next");
+  EXPECT_FALSE(reader.Next(line, too_long));
+  std::fclose(file);
+}
+
+}  // namespace
