@@ -119,14 +119,19 @@ std::string Call(Random& random) {
 std::string Command(Random& random, bool& trace) {
   switch (random.Below(20)) {
     case 0:
-    case 1:
-      return "set " + random.Pick(kTexts) + " = " + Literal(random, 24);
-    case 2:
-      return "set " + random.Pick(kIndexes) + " = " + std::to_string(Integer(random));
+    case 1: {
+      const std::string literal = Literal(random, 24);
+      return "set " + random.Pick(kTexts) + " = " + literal;
+    }
+    case 2: {
+      const int32_t value = Integer(random);
+      return "set " + random.Pick(kIndexes) + " = " + std::to_string(value);
+    }
     case 3: {
       const std::string array = random.Chance(80) ? "A" : "B";
-      return "set " + array + "[" + std::to_string(random.Between(0, 5)) + "] = " +
-             std::to_string(static_cast<int32_t>(static_cast<uint32_t>(Integer(random)) * 4099u));
+      const auto value = static_cast<int32_t>(static_cast<uint32_t>(Integer(random)) * 4099u);
+      return "set " + array + "[" + std::to_string(random.Between(0, 5)) +
+             "] = " + std::to_string(value);
     }
     case 4: {
       const int first = random.Between(0, 12);
@@ -139,11 +144,14 @@ std::string Command(Random& random, bool& trace) {
       // Traced stretches short, so that the expected output stays readable.
       trace = !trace && random.Chance(30);
       return trace ? "trace on" : "trace off";
-    case 7:
-      return "set T = User5(\"" + ArrayName(random) + "\", " +
-             std::to_string(random.Between(0, 40)) + ")";
-    case 8:
-      return "set K = User6(\"" + random.Pick(kTexts) + "\", \"" + ArrayName(random) + "\")";
+    case 7: {
+      const int count = random.Between(0, 40);
+      return "set T = User5(\"" + ArrayName(random) + "\", " + std::to_string(count) + ")";
+    }
+    case 8: {
+      const std::string array = ArrayName(random);
+      return "set K = User6(\"" + random.Pick(kTexts) + "\", \"" + array + "\")";
+    }
     case 9:
       return "host readstring " +
              random.Pick(std::vector<std::string>{"normal", "untouched", "unterminated"});
@@ -156,9 +164,14 @@ void WriteRandom(std::FILE* out, uint64_t seed, int lines) {
   Random random(seed);
   std::fprintf(out, "# generated: seed %llu, %d commands\n", static_cast<unsigned long long>(seed),
                lines);
+  // Every draw its own statement: the order in which a call's arguments or an
+  // expression's operands are evaluated differs between compilers. The order
+  // here is the one the expected outputs were written with.
+  const int highest_b = random.Between(5, 12);
+  const int highest_a = random.Between(20, 40);
   std::fprintf(
       out, "array A[%d]\narray B[%d]\narray C[0]\narray BIG[40000]\narray NODEF[20] undefined\n",
-      random.Between(20, 40), random.Between(5, 12));
+      highest_a, highest_b);
   for (const std::string& index : kIndexes)
     std::fprintf(out, "int %s = %d\n", index.c_str(), Integer(random));
   for (const std::string& text : kTexts)
