@@ -54,7 +54,7 @@ std::string Literal(Random& random, int max_length) {
   const int length = random.Chance(8) ? random.Between(1000, 1100) : random.Between(0, max_length);
   for (int i = 0; i < length; ++i) {
     std::string c = Character(random);
-    if (c == "\"" || c == "\\") c = "\\" + c;
+    if (c == "\"" || c == "\\") c.insert(0, 1, '\\');
     text += c;
   }
   return text + "\"";
@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
   std::FILE* out = std::fopen(argv[argc - 1], "wb");
   if (!out) return 1;
   if (random) {
-    WriteRandom(out, std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]));
+    WriteRandom(out, std::strtoull(argv[2], nullptr, 10),
+                static_cast<int>(std::strtol(argv[3], nullptr, 10)));
   } else {
     WriteHostile(out);
   }

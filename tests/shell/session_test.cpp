@@ -104,7 +104,7 @@ void Record(HostValue* result, int32_t argc, HostValue** argv) {
   seen = Seen{};
   seen.argc = argc;
   seen.argv_null = argv == nullptr;
-  for (int32_t i = 0; i < argc; ++i) {
+  for (int32_t i = 0; argv != nullptr && i < argc; ++i) {
     seen.types.push_back(argv[i]->type);
     seen.integers.push_back(argv[i]->type == TYPE_INTEGER ? argv[i]->integer : 0);
     seen.texts.push_back(argv[i]->type == TYPE_STRING ? argv[i]->text : u"");
