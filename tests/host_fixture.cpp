@@ -232,6 +232,13 @@ std::vector<Op> ReadInts(std::u16string_view name, int32_t first, int32_t count)
   return ops;
 }
 
+std::u16string Indexed(std::u16string_view name, int32_t index) {
+  std::u16string text(name);
+  text += u'[';
+  for (char digit : std::to_string(index)) text += static_cast<char16_t>(digit);
+  return text + u']';
+}
+
 std::vector<Op> Concat(std::initializer_list<std::vector<Op>> parts) {
   std::vector<Op> ops;
   for (const auto& part : parts) ops.insert(ops.end(), part.begin(), part.end());

@@ -49,6 +49,9 @@ std::vector<Op> ReadInts(std::u16string_view name, int32_t first, int32_t count)
 std::vector<Op> Concat(std::initializer_list<std::vector<Op>> parts);
 std::vector<Op> operator+(std::vector<Op> left, const std::vector<Op>& right);
 
+// An array name with a literal start index: u"A[12]" for (u"A", 12).
+std::u16string Indexed(std::u16string_view name, int32_t index);
+
 // A host operation in words: name, ref bytes in hex and decoded, arguments.
 std::string Describe(const QvxCall& call);
 std::string Describe(const Op& op);

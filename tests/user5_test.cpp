@@ -18,14 +18,6 @@ int32_t Pattern(int32_t i) {
   return (0x41 + i % 26) | (0x61 + i % 26) << 8;
 }
 
-// u"A[12]" for ("A", 12).
-std::u16string Indexed(std::u16string_view name, int32_t index) {
-  std::u16string text(name);
-  text += u'[';
-  for (char digit : std::to_string(index)) text += static_cast<char16_t>(digit);
-  return text + u']';
-}
-
 std::u16string PatternText(int32_t first, int32_t count) {
   std::u16string text;
   for (int32_t i = first; i < first + count; ++i) {

@@ -11,14 +11,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// u"A[12]" for ("A", 12).
-std::u16string Indexed(std::u16string_view name, int32_t index) {
-  std::u16string text(name);
-  text += u'[';
-  for (char digit : std::to_string(index)) text += static_cast<char16_t>(digit);
-  return text + u']';
-}
-
 // QVWriteInt2 for each value, to consecutive elements from first.
 std::vector<Op> Writes(std::u16string_view name, int32_t first,
                        const std::vector<int32_t>& values) {
