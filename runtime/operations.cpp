@@ -2,6 +2,7 @@
 // what a correct plug-in never passes, does its work and logs itself.
 #include <algorithm>
 
+#include "array_shrink.h"
 #include "call_log.h"
 #include "decimal.h"
 #include "faults.h"
@@ -83,6 +84,7 @@ QUORVEX_API int32_t QVReadInt(VarRef* ref) {
     const Variable& variable = *target.variable;
     if (variable.kind == Kind::Array) {
       result = variable.elements[static_cast<size_t>(target.element)];
+      AfterElementOperation(*target.variable);
     } else if (variable.kind == Kind::Int) {
       result = variable.integer;
     }
@@ -115,6 +117,7 @@ QUORVEX_API int32_t QVWriteInt2(VarRef* ref, int32_t value, int32_t a, int32_t b
     Variable& variable = *target.variable;
     if (variable.kind == Kind::Array) {
       variable.elements[static_cast<size_t>(target.element)] = value;
+      AfterElementOperation(variable);
     } else if (variable.kind == Kind::Int) {
       variable.integer = value;
     } else {

@@ -80,6 +80,13 @@ enum {
 };
 QUORVEX_API void QvxSetReadStringMode(int32_t mode);
 
+// A host that redefines an array during a call: after `operations` more
+// QVReadInt or QVWriteInt2 calls that reach its elements, the array keeps only
+// elements 0 to highest, and its definition says so. One plan at a time;
+// QvxReset and the shrink itself disarm it. Fails for a name that is not an
+// array, operations below 1, or a highest index outside 0 to the current one.
+QUORVEX_API int32_t QvxShrinkArrayAfter(const char16_t* name, int32_t operations, int32_t highest);
+
 // --- Call log --------------------------------------------------------------
 
 enum {

@@ -67,6 +67,11 @@ void Variable::MakeArray(int32_t highest, bool withDefinition) {
   def.word = kDefNoise | (static_cast<uint32_t>(highest) << 7);
 }
 
+void Variable::Shrink(int32_t highest) {
+  elements.resize(static_cast<size_t>(highest) + 1);
+  def.word = kDefNoise | (static_cast<uint32_t>(highest) << 7);
+}
+
 void Database::Clear() {
   byNumber_.clear();
   byName_.clear();

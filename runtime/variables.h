@@ -32,6 +32,8 @@ struct Variable {
   void MakeInt(int32_t value);
   void MakeText(std::u16string_view value);
   void MakeArray(int32_t highest, bool withDefinition);
+  // Drops the elements above highest; the definition says so at once.
+  void Shrink(int32_t highest);
 };
 
 class Database {

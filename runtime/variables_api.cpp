@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "array_shrink.h"
 #include "call_log.h"
 #include "faults.h"
 #include "names.h"
@@ -50,6 +51,7 @@ QUORVEX_API void QvxReset(void) {
   ResetLog();
   ResetFaults();
   QvxSetReadStringMode(QVX_READSTRING_NORMAL);
+  TheShrinkPlan() = {};
 }
 
 QUORVEX_API int32_t QvxDefineInt(const char16_t* name, int32_t value) {

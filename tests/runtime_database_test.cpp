@@ -101,3 +101,50 @@ TEST_F(RuntimeDatabase, NamesOfNumbersAndReset) {
 }
 
 }  // namespace
+
+namespace {
+
+// The array shrinks after the given number of element operations: its
+// definition says so and the elements past the new end are gone.
+TEST_F(RuntimeDatabase, ArrayShrinksAfterItsElementOperations) {
+  DefineArray(u"A", 9);
+  DefineArray(u"B", 9);
+  SetElements(u"A", 0, {10, 11, 12, 13, 14, 15});
+  EXPECT_EQ(QvxShrinkArrayAfter(u"A", 2, 3), 1);
+
+  VarRef ref;
+  VarDef* def = nullptr;
+  ASSERT_NE(DBGetVar(&ref, u"B[1]"), 0);
+  EXPECT_EQ(QVWriteInt2(&ref, 7, -1, -1, -1, 0), 1) << "other arrays do not count";
+  ASSERT_NE(DBGetVar(&ref, u"A[5]"), 0);
+  ASSERT_NE(QVFindVar(&ref, &def, 0, 1), 0);
+  EXPECT_EQ(QVReadInt(&ref), 15);
+  EXPECT_EQ((def->word >> 7) & 0x1FFFF, 9u);
+  EXPECT_EQ(QVWriteInt2(&ref, 25, -1, -1, -1, 0), 1);
+  EXPECT_EQ((def->word >> 7) & 0x1FFFF, 3u);
+  EXPECT_EQ(QvxArrayHighest(u"A"), 3);
+  EXPECT_EQ(Elements(u"A", 0, 4), (std::vector<int32_t>{10, 11, 12, 13}));
+
+  // The shrink happened once, and reaching past the new end is a fault.
+  ref.index = -3;
+  EXPECT_EQ(QVReadInt(&ref), 13);
+  EXPECT_EQ(QvxArrayHighest(u"A"), 3);
+  ref.index = -4;
+  EXPECT_EQ(QVReadInt(&ref), 0);
+  EXPECT_EQ(QvxFaultCount(), 1);
+  QvxReset();  // the expected fault is not the test's failure
+}
+
+TEST_F(RuntimeDatabase, ShrinkPlansNeedAnArrayAndARealShrink) {
+  DefineArray(u"A", 9);
+  DefineInt(u"N", 1);
+  EXPECT_EQ(QvxShrinkArrayAfter(u"N", 1, 0), 0);
+  EXPECT_EQ(QvxShrinkArrayAfter(u"X", 1, 0), 0);
+  EXPECT_EQ(QvxShrinkArrayAfter(u"A", 0, 0), 0);
+  EXPECT_EQ(QvxShrinkArrayAfter(u"A", 1, -1), 0);
+  EXPECT_EQ(QvxShrinkArrayAfter(u"A", 1, 10), 0);
+  EXPECT_EQ(QvxShrinkArrayAfter(nullptr, 1, 0), 0);
+  EXPECT_EQ(QvxShrinkArrayAfter(u"A", 1, 9), 1);
+}
+
+}  // namespace

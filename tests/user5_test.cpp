@@ -176,6 +176,17 @@ TEST_F(User5Test, RunStopsAtTheFirstLimit) {
   }
 }
 
+// The highest index is read from the definition before every element: a host
+// that shrinks the array during the run ends it at the new end.
+TEST_F(User5Test, HighestIndexIsReadBeforeEveryElement) {
+  DefinePatterned(u"A", 9, 0, 10);
+  ASSERT_TRUE(QvxShrinkArrayAfter(u"A", 3, 4));
+  Call(User5, {Arg::Text(u"A[1]"), Arg::Int(9)});
+  EXPECT_EQ(ResultUnits(9), PatternText(1, 4) + u'\0');
+  ExpectUntouchedFrom(9);
+  ExpectOps(std::vector{Op::GetVar(u"A[1]"), Op::FindVar(u"A[1]")} + ReadInts(u"A", 1, 4));
+}
+
 TEST_F(User5Test, StartThroughAnIndexVariableIsReadOnceBeforeTheRun) {
   DefinePatterned(u"A", 20, 0, 21);
   DefineInt(u"I", 7);

@@ -131,6 +131,23 @@ TEST_F(User6Test, RunEndsWithTheTextOrTheArray) {
   }
 }
 
+// The highest index is read from the definition before every element: a host
+// that shrinks the array during the run ends it at the new end.
+TEST_F(User6Test, HighestIndexIsReadBeforeEveryElement) {
+  const std::u16string text = Letters(20);
+  DefineText(u"T", text);
+  DefineArray(u"A", 9);
+  ASSERT_TRUE(QvxShrinkArrayAfter(u"A", 2, 3));
+  Call(User6, {Arg::Text(u"T"), Arg::Text(u"A[1]")});
+  ExpectCount(3);
+  std::vector<int32_t> values = Packed(text);
+  values.resize(3);
+  ExpectOps(std::vector{Op::GetVar(u"T"), Op::GetVar(u"A[1]"), Op::FindVar(u"A[1]"),
+                        Op::ReadString(u"T")} +
+            Writes(u"A", 1, values));
+  EXPECT_EQ(Elements(u"A", 0, 4), (std::vector<int32_t>{0, values[0], values[1], values[2]}));
+}
+
 // Below two arguments the argument array is not read at all: its entries are
 // null here, and for negative counts the array itself.
 TEST_F(User6Test, TooFewArgumentsReadNoArgument) {
