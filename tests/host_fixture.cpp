@@ -375,6 +375,14 @@ const HostValue& HostTest::Call(UserFunction fn, const std::vector<Arg>& args, i
   return result_.value;
 }
 
+const HostValue& HostTest::CallWithoutArgumentArray(UserFunction fn, int32_t argc) {
+  QvxPrepareResult(&result_);
+  called_ = true;
+  QvxLogClear();
+  fn(&result_.value, argc, nullptr);
+  return result_.value;
+}
+
 const HostValue& HostTest::Result() const {
   return result_.value;
 }

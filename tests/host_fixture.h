@@ -78,6 +78,8 @@ class HostTest : public ::testing::Test {
   // are checked unchanged after it. argc defaults to args.size(); entries of
   // argv beyond the given arguments are null.
   const HostValue& Call(UserFunction fn, const std::vector<Arg>& args, int32_t argc = -1);
+  // The same with no argument array at all (a null argv), for counts below 0.
+  const HostValue& CallWithoutArgumentArray(UserFunction fn, int32_t argc);
   const HostValue& Result() const;
   std::u16string ResultText();                // units up to the first NUL
   std::u16string ResultUnits(int32_t count);  // raw units 0 .. count-1, NULs included

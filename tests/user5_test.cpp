@@ -97,15 +97,9 @@ TEST_F(User5Test, TooFewArgumentsReadNoArgument) {
   ExpectPresetOnly();
   ExpectOps({});
   for (int32_t argc : {-1, INT_MIN}) {
-    QvxGuardedResult result;
-    QvxPrepareResult(&result);
-    QvxLogClear();
-    User5(&result.value, argc, nullptr);
-    EXPECT_EQ(result.value.type, TYPE_STRING);
-    EXPECT_EQ(result.value.text[0], u'\0');
-    EXPECT_EQ(result.value.text[1], static_cast<char16_t>(QVX_FILL * 0x101));
-    EXPECT_TRUE(QvxResultGuardIntact(&result));
-    EXPECT_EQ(QvxLogCount(), 0);
+    CallWithoutArgumentArray(User5, argc);
+    ExpectPresetOnly();
+    ExpectOps({});
   }
 }
 

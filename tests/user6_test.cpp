@@ -160,15 +160,9 @@ TEST_F(User6Test, TooFewArgumentsReadNoArgument) {
   ExpectCount(0);
   ExpectOps({});
   for (int32_t argc : {-1, INT_MIN}) {
-    QvxGuardedResult result;
-    QvxPrepareResult(&result);
-    QvxLogClear();
-    User6(&result.value, argc, nullptr);
-    EXPECT_EQ(result.value.type, TYPE_INTEGER);
-    EXPECT_EQ(result.value.integer, 0);
-    EXPECT_EQ(result.value.text[2], static_cast<char16_t>(QVX_FILL * 0x101));
-    EXPECT_TRUE(QvxResultGuardIntact(&result));
-    EXPECT_EQ(QvxLogCount(), 0);
+    CallWithoutArgumentArray(User6, argc);
+    ExpectCount(0);
+    ExpectOps({});
   }
   ExpectAllZero(u"A", 9);
 }
