@@ -5,6 +5,11 @@ endif()
 
 add_executable(zel_string_test zel_string_test.cpp)
 target_link_libraries(zel_string_test PRIVATE zelsupport GTest::gtest_main)
+# The support code carries the plug-in's stack cookies; on Windows their
+# guard is the plug-in's own.
+if(WIN32)
+  target_sources(zel_string_test PRIVATE ${PROJECT_SOURCE_DIR}/functions/stack_guard.cpp)
+endif()
 zel_strict(zel_string_test)
 gtest_discover_tests(zel_string_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 

@@ -1,0 +1,47 @@
+// Stack cookies for the DLL's own code. The toolchain's libssp would seed its
+// guard through ADVAPI32, which the plug-in must not import; this seeds it from
+// KERNEL32 alone, as the Windows C runtime seeds its cookie, and ends the
+// process at once when a frame finds its copy changed.
+#include "stack_guard.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kStackBufferOverrun = 0xC0000409;  // STATUS_STACK_BUFFER_OVERRUN
+
+// Unprotected itself: the guard changes while it runs. It runs among the
+// constructors at load, called from the C runtime's startup, so no protected
+// frame of ours is live to find its copy stale.
+__attribute__((constructor, no_stack_protector)) void SeedStackGuard() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  std::uintptr_t seed = now.dwLowDateTime ^ now.dwHighDateTime;
+  seed ^= GetCurrentProcessId();
+  seed ^= GetCurrentThreadId();
+  seed ^= GetTickCount();
+  seed ^= counter.LowPart ^ static_cast<DWORD>(counter.HighPart);
+  // Never the well-known initial value, and never a guard with its high half
+  // zero, which a short overrun could rebuild.
+  if (seed == kInitialStackGuard) {
+    seed = kInitialStackGuard + 1;
+  } else if ((seed & 0xFFFF0000) == 0) {
+    seed |= (seed | 0x4711) << 16;
+  }
+  __stack_chk_guard = seed;
+}
+
+}  // namespace
+
+std::uintptr_t __stack_chk_guard = kInitialStackGuard;
+
+// No unwinding, no handler, no message: the stack cannot be trusted.
+__attribute__((no_stack_protector)) void __stack_chk_fail() {
+  TerminateProcess(GetCurrentProcess(), kStackBufferOverrun);
+  __builtin_trap();
+}
