@@ -1,8 +1,11 @@
 #!/bin/sh
-# Reads the built plug-in's and runtime's export and import tables and checks
-# them against the binary contract.
-#   check_artifacts.sh elf OBJDUMP NM libzeltext.so libquorvex.so
-#   check_artifacts.sh pe OBJDUMP zeltext.dll QUORVEX.dll
+# Reads the built plug-in and runtime and checks them against the binary
+# contract: export and import tables, needed libraries, and what the shipped
+# plug-in promises (no debug sections but a link to its debug file beside it,
+# the version, stack cookies, no writable code; for the DLL also ASLR, DEP,
+# no SEH handler and the version resource).
+#   check_artifacts.sh elf OBJDUMP NM OBJCOPY VERSION libzeltext.so libquorvex.so
+#   check_artifacts.sh pe OBJDUMP NM WINDRES VERSION zeltext.dll QUORVEX.dll
 set -u
 kind=$1
 objdump=$2
@@ -42,20 +45,71 @@ pe_imports() {
     on { print dll, $NF }'
 }
 
+# Section names of an object file.
+section_names() {
+  "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ { print $2 }'
+}
+
+# The NUL-terminated text at the start of section $2, from objdump's hex dump.
+section_text() {
+  "$objdump" -s -j "$2" "$1" 2>/dev/null | awk '
+    BEGIN { for (i = 32; i < 127; i++) char[sprintf("%02x", i)] = sprintf("%c", i) }
+    /^ [0-9a-f]+ / && !done {
+      for (f = 2; f <= 5 && $f ~ /^[0-9a-f]+$/ && !done; f++)
+        for (k = 1; k < length($f); k += 2) {
+          byte = substr($f, k, 2)
+          if (byte == "00") { done = 1; break }
+          text = text (byte in char ? char[byte] : "?")
+        }
+    }
+    END { print text }'
+}
+
+# Stripped, with a .gnu_debuglink naming the debug file, which lies beside it
+# and holds the debug information.
+expect_split_debug() {
+  sections=$(section_names "$1")
+  debug=$(echo "$sections" | grep '^\.debug_' | tr '\n' ' ')
+  [ -z "$debug" ] || fail "$1 has debug sections: $debug"
+  link=$(section_text "$1" .gnu_debuglink)
+  want=$(basename "$1").debug
+  [ "$link" = "$want" ] || fail "$1: .gnu_debuglink names [$link], want $want"
+  if [ -f "$1.debug" ]; then
+    section_names "$1.debug" | grep -qx '\.debug_info' || fail "$1.debug holds no .debug_info"
+  else
+    fail "no $1.debug beside $1"
+  fi
+}
+
 case $kind in
 elf)
   nm=$3
-  plugin=$4
-  runtime=$5
+  objcopy=$4
+  version=$5
+  plugin=$6
+  runtime=$7
   expect_set "exports of $plugin" "$("$nm" -D --defined-only "$plugin" | awk '$2 ~ /^[A-Z]$/ { print $3 }')" "User5 User6"
   expect_subset "NEEDED of $plugin" "$("$objdump" -p "$plugin" | awk '$1 == "NEEDED" { print $2 }')" libquorvex.so
   expect_subset "undefined symbols of $plugin" "$("$nm" -D --undefined-only "$plugin" | awk '{ print $NF }')" "$ops"
+  expect_split_debug "$plugin"
+  expect_subset "stack cookie failure routine among undefined symbols of $plugin" \
+    "$("$nm" -D --undefined-only "$plugin" | awk '{ sub(/@.*/, "", $NF); print $NF }')" __stack_chk_fail
+  note=$("$objcopy" -O binary -j .note.zeltext "$plugin" /dev/stdout 2>/dev/null | tr '\0' ' ')
+  case $note in
+  *"zeltext $version "*) ;;
+  *) fail "$plugin: version note holds [$note], want zeltext $version" ;;
+  esac
+  wx=$("$objdump" -p "$plugin" | grep -c 'flags rwx')
+  [ "$wx" -eq 0 ] || fail "$plugin has $wx segments both writable and executable"
   expect_set "SONAME of $runtime" "$("$objdump" -p "$runtime" | awk '$1 == "SONAME" { print $2 }')" libquorvex.so
   expect_subset "exports of $runtime" "$("$nm" -D --defined-only "$runtime" | awk '$2 ~ /^[A-Z]$/ { print $3 }')" "$ops"
   ;;
 pe)
-  plugin=$3
-  runtime=$4
+  nm=$3
+  windres=$4
+  version=$5
+  plugin=$6
+  runtime=$7
   "$objdump" -f "$plugin" | grep -q "file format pei-i386" || fail "$plugin is not PE32 i386"
   "$objdump" -p "$plugin" | grep -q "(PE32)" || fail "$plugin has no PE32 optional header"
   expect_set "exports of $plugin" "$(pe_exports "$plugin")" "User5 User6"
@@ -64,6 +118,33 @@ pe)
   others=$(echo "$imports" | awk '{ print $1 }' | sort -u | grep -vix -e QUORVEX.dll -e KERNEL32.dll -e msvcrt.dll)
   [ -z "$others" ] || fail "$plugin imports from other DLLs: $(echo $others)"
   expect_subset "exports of $runtime" "$(pe_exports "$runtime")" "$ops"
+  expect_subset "DllCharacteristics of $plugin" \
+    "$("$objdump" -p "$plugin" | awk '/^DllCharacteristics/ { on = 1; next } on && NF == 1 { print $1; next } { on = 0 }')" \
+    "DYNAMIC_BASE NX_COMPAT NO_SEH"
+  expect_split_debug "$plugin"
+  # bfd calls a section CODE when it is executable, READONLY when not writable.
+  wx=$("$objdump" -h "$plugin" | awk '$1 ~ /^[0-9]+$/ { name = $2; next }
+    /CODE/ && !/READONLY/ { print name }')
+  [ -z "$wx" ] || fail "$plugin has sections both writable and executable: $wx"
+  # Registering an SEH handler means writing the chain head at %fs:0.
+  seh=$("$objdump" -d "$plugin" | grep -cE '%fs:(0x0+)?([^0-9a-fx]|$)')
+  [ "$seh" -eq 0 ] || fail "$plugin touches %fs:0 in $seh instructions"
+  # Stack cookies: protected frames call the failure routine, found by name
+  # in the debug file.
+  stack_fail=$("$nm" "$plugin.debug" 2>/dev/null | awk '$3 == "___stack_chk_fail" { print $1 }')
+  if [ -z "$stack_fail" ]; then
+    fail "$plugin.debug names no ___stack_chk_fail"
+  else
+    calls=$("$objdump" -d "$plugin" | grep -cE "call +0x0*$stack_fail\$")
+    [ "$calls" -ge 2 ] || fail "$plugin: $calls calls to the stack cookie failure routine at 0x$stack_fail"
+  fi
+  rc=$("$windres" -i "$plugin" -O rc 2>&1)
+  numbers="$(echo "$version" | sed 's/\./, /g'), 0"
+  for line in "FILEVERSION $numbers" "PRODUCTVERSION $numbers" "VALUE \"FileVersion\", \"$version\"" \
+    "VALUE \"ProductVersion\", \"$version\"" "VALUE \"ProductName\", \"zeltext\"" \
+    "VALUE \"OriginalFilename\", \"zeltext.dll\""; do
+    echo "$rc" | grep -qF "$line" || fail "$plugin: version resource lacks [$line]"
+  done
   ;;
 *)
   fail "unknown kind $kind"
