@@ -4,11 +4,12 @@ SUITES := native win32 asan
 FUZZ_TIME ?= 600
 TALLY := build/tally.txt
 
-.PHONY: test demo bench deps clean fuzz lint $(SUITES)
+.PHONY: test demo bench deps clean fuzz lint release $(SUITES)
 
 test: deps
 	@mkdir -p build && rm -f $(TALLY)
 	@for s in $(SUITES); do ./cmake/run-suite.sh $$s $(TALLY); done
+	@./cmake/release-check.sh $(TALLY) || true
 	@./cmake/fuzz.sh 30 $(TALLY) || true
 	@./cmake/lint.sh $(TALLY) || true
 	@./cmake/summary.sh $(TALLY)
@@ -35,6 +36,10 @@ fuzz: deps
 
 lint: deps
 	./cmake/lint.sh
+
+# The archives to ship, and their SHA256SUMS, in dist/.
+release: deps
+	@./cmake/release.sh dist
 
 deps:
 	@./cmake/install-deps.sh
