@@ -28,6 +28,10 @@ for preset in win32 native; do
 done
 version=$(sed -n 's/^#define ZEL_VERSION "\(.*\)"$/\1/p' build/native/generated/zel_version.h)
 [ -n "$version" ] || { echo "release: no version in zel_version.h" >&2; exit 1; }
+if ! grep -q "^## \[$version\] - [0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\$" CHANGELOG.md; then
+  echo "release: CHANGELOG.md has no entry \"## [$version] - YYYY-MM-DD\"" >&2
+  exit 1
+fi
 
 # The README's section for those who script the host and deploy the plug-in,
 # between its two release-readme markers.
@@ -52,8 +56,9 @@ rm -rf "$stage"
 win="$stage/win32"
 mkdir -p "$win"
 cp build/win32/bin/zeltext.dll build/win32/bin/zeltext.dll.debug "$win/"
-# Notepad before Windows 10 shows a text of bare LFs as one line.
-readme | sed 's/$/\r/' >"$win/README.txt"
+# For Windows' Notepad as it was before Windows 10: CRLF line ends, and a
+# byte order mark, without which it would read the UTF-8 as the ANSI code page.
+{ printf '\357\273\277'; readme | sed 's/$/\r/'; } >"$win/README.txt"
 stage_files "$win" README.txt zeltext.dll zeltext.dll.debug
 
 linux_name=zeltext-$version-linux-x86_64
