@@ -94,7 +94,11 @@ elf)
   expect_split_debug "$plugin"
   expect_subset "stack cookie failure routine among undefined symbols of $plugin" \
     "$("$nm" -D --undefined-only "$plugin" | awk '{ sub(/@.*/, "", $NF); print $NF }')" __stack_chk_fail
-  note=$("$objcopy" -O binary -j .note.zeltext "$plugin" /dev/stdout 2>/dev/null | tr '\0' ' ')
+  # Through a file: llvm-objcopy cannot write to /dev/stdout.
+  scratch=$(mktemp)
+  "$objcopy" -O binary -j .note.zeltext "$plugin" "$scratch" 2>/dev/null
+  note=$(tr '\0' ' ' <"$scratch")
+  rm -f "$scratch"
   case $note in
   *"zeltext $version "*) ;;
   *) fail "$plugin: version note holds [$note], want zeltext $version" ;;
