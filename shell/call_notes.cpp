@@ -75,7 +75,10 @@ std::string WhyNoElement(std::u16string_view base, std::u16string_view index) {
 std::string NoVariable(const QvxCall& call) {
   const char16_t* end = std::char_traits<char16_t>::find(call.name, QVX_NAME_LOG, u'\0');
   const std::u16string_view name(call.name, end ? static_cast<size_t>(end - call.name) : 0);
-  std::string note = QuoteText(name) + " names no variable";
+  // The log keeps only the start of a long name.
+  const bool cut = name.size() == QVX_NAME_LOG - 1;
+  std::string note = QuoteText(name) + (cut ? "... names no variable" : " names no variable");
+  if (cut) return note;
   const size_t open = name.find(u'[');
   if (open == std::u16string_view::npos) return note;
   if (!IsPlainName(name.substr(0, open)) || name.back() != u']') return note;
