@@ -34,8 +34,10 @@ std::string ArgumentNote(Function function, const std::vector<HostValue>& argume
   const int32_t wanted[2] = {TYPE_STRING, user5 ? TYPE_INTEGER : TYPE_STRING};
   for (size_t i = 0; i < 2; ++i) {
     if (arguments[i].type != wanted[i]) {
-      return "argument " + std::to_string(i + 1) + " is " + TypeName(arguments[i].type) + "; " +
-             function_name + takes;
+      std::string note =
+          "argument " + std::to_string(i + 1) + " is " + TypeName(arguments[i].type) + "; ";
+      note += function_name;
+      return note + takes;
     }
   }
   return {};

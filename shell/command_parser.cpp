@@ -298,7 +298,8 @@ bool Parser::ReadValue(Value& value) {
     return ReadCall(word, value.call);
   }
   pos_ = start;
-  if (word.empty()) return Fail("expected a number, a text, a variable or a call, found " + Found());
+  if (word.empty())
+    return Fail("expected a number, a text, a variable or a call, found " + Found());
   value.kind = Value::Kind::Variable;
   return ReadName(value.name);
 }

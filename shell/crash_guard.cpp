@@ -169,7 +169,7 @@ void InstallCrashGuard() {
   stack.ss_sp = g_stack;
   stack.ss_size = sizeof g_stack;
   sigaltstack(&stack, nullptr);
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_sigaction = OnSignal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
@@ -181,9 +181,8 @@ void InstallCrashGuard() {
 
 GuardedCall::GuardedCall(const std::string& where, const char* function) {
   g_prefix_length = 0;
-  g_prefix_length = Append(Append(Append(Append(0, where.c_str()), ": the plug-in crashed in "),
-                                  function),
-                           ": ");
+  g_prefix_length =
+      Append(Append(Append(Append(0, where.c_str()), ": the plug-in crashed in "), function), ": ");
   Arm();
 }
 

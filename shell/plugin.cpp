@@ -129,7 +129,7 @@ bool Holds(const dl_phdr_info& object, uintptr_t address) {
 // Notes: name size, descriptor size, type, then name and descriptor, each
 // padded to 4 bytes.
 std::string VersionNote(const unsigned char* notes, size_t size) {
-  constexpr std::string_view kOwner("zeltext", 8);  // with its NUL
+  constexpr char kOwner[] = "zeltext";  // compared with its NUL
   auto padded = [](size_t n) { return (n + 3) & ~size_t{3}; };
   for (size_t at = 0; at + 12 <= size;) {
     uint32_t head[3];
@@ -138,8 +138,9 @@ std::string VersionNote(const unsigned char* notes, size_t size) {
     const size_t descriptor = name + padded(head[0]);
     const size_t next = descriptor + padded(head[1]);
     if (next > size || next <= at) return {};
-    const std::string_view owner(reinterpret_cast<const char*>(notes + name), head[0]);
-    if (owner == kOwner && head[2] == 1 && head[1] > 0) {
+    const bool ours =
+        head[0] == sizeof kOwner && std::memcmp(notes + name, kOwner, sizeof kOwner) == 0;
+    if (ours && head[2] == 1 && head[1] > 0) {
       const char* text = reinterpret_cast<const char*>(notes + descriptor);
       return std::string(text, strnlen(text, head[1]));
     }
@@ -154,9 +155,10 @@ int SearchObject(dl_phdr_info* object, size_t, void* data) {
   for (ElfW(Half) i = 0; i < object->dlpi_phnum && search.version.empty(); ++i) {
     const ElfW(Phdr)& segment = object->dlpi_phdr[i];
     if (segment.p_type != PT_NOTE) continue;
-    search.version = VersionNote(
-        reinterpret_cast<const unsigned char*>(object->dlpi_addr + segment.p_vaddr),
-        segment.p_memsz);
+    const uintptr_t address = object->dlpi_addr + segment.p_vaddr;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the loader gives addresses as integers
+    const auto* notes = reinterpret_cast<const unsigned char*>(address);
+    search.version = VersionNote(notes, segment.p_memsz);
   }
   return 1;
 }

@@ -44,8 +44,8 @@ class Session {
   std::string Run(const Quit&) { return {}; }
 
   std::string SetVariable(const std::string& name, const Value& value);
-  std::string SetElement(const Target& target, const Value& value);
-  std::string ShowElements(const Target& target);
+  std::string SetElement(const Target& given, const Value& value);
+  std::string ShowElements(const Target& given);
   std::string ReadVariable(const std::string& name, Evaluated& evaluated);
   std::string Evaluate(const Value& value, Evaluated& evaluated);
   std::string Invoke(const Call& call, Evaluated& evaluated);

@@ -25,7 +25,9 @@ asm(".pushsection .note.zeltext,\"a\",@note\n"
     ".popsection\n");
 #endif
 
-CRASH_EXPORT void User5(HostValue* result, int32_t argc, HostValue** argv) {
+// The division must reach the processor, even in a sanitized build.
+CRASH_EXPORT __attribute__((no_sanitize("undefined"))) void User5(HostValue* result, int32_t argc,
+                                                                  HostValue** argv) {
   result->type = TYPE_STRING;
   result->text[0] = u'\0';
   volatile int32_t count = argc >= 2 ? argv[1]->integer : 1;
@@ -36,6 +38,7 @@ CRASH_EXPORT void User5(HostValue* result, int32_t argc, HostValue** argv) {
 CRASH_EXPORT void User6(HostValue* result, int32_t, HostValue**) {
   result->type = TYPE_INTEGER;
   result->integer = 0;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): an address no program owns
   int32_t* volatile target = reinterpret_cast<int32_t*>(uintptr_t{0x10});
   *target = 1;
 }

@@ -183,8 +183,8 @@ TEST(Session, APlugInThatMisbehavesIsCalledOut) {
 // host operations it made.
 TEST(Session, ANoteSaysWhyACallMovedNothing) {
   const std::vector<std::string> setup = {
-      "array A[9]", "array U[3] undefined", "text T = \"Hello\"", "int N = 3", "int LOW = -1",
-      "int HIGH = 32769", "int K = 12"};
+      "array A[9]",   "array U[3] undefined", "text T = \"Hello\"", "int N = 3",
+      "int LOW = -1", "int HIGH = 32769",     "int K = 12"};
   const Case cases[] = {
       {"User5(\"NOPE\", 1)", "\"NOPE\" names no variable"},
       {"User6(\"hello\", \"A\")", "\"hello\" names no variable"},
@@ -200,23 +200,26 @@ TEST(Session, ANoteSaysWhyACallMovedNothing) {
       {"User5(\"U\", 2)", "U has no definition (QVFindVar gives 0)"},
       {"User6(\"T\", \"U[1]\")", "U has no definition (QVFindVar gives 0)"},
       {"User5(\"A[10]\", 1)", "the start index 10 is above the highest index of A, 9"},
-      {"User6(\"T\", \"A[K]\")",
-       "the start index 12 (from K) is above the highest index of A, 9"},
+      {"User6(\"T\", \"A[K]\")", "the start index 12 (from K) is above the highest index of A, 9"},
       {"User5(\"A[LOW]\", 1)",
        "the start index -1 (from LOW) is outside what an element reference can hold, 0 to 32768"},
       {"User6(\"T\", \"A[HIGH]\")",
        "the start index 32769 (from HIGH) is outside what an element reference can hold, 0 to "
        "32768"},
       {"User5(\"A\", 0)", "a count of 0 reads no element"},
-      {"User5(\"A\")", "User5 got 1 argument; it takes the array's name (a text) and a count "
-                        "(an integer)"},
-      {"User6()", "User6 got 0 arguments; it takes the names of a variable and of an array (two "
-                  "texts)"},
-      {"User5(\"A\", \"3\")", "argument 2 is a text; User5 takes the array's name (a text) and a "
-                              "count (an integer)"},
+      {"User5(\"A\")",
+       "User5 got 1 argument; it takes the array's name (a text) and a count "
+       "(an integer)"},
+      {"User6()",
+       "User6 got 0 arguments; it takes the names of a variable and of an array (two "
+       "texts)"},
+      {"User5(\"A\", \"3\")",
+       "argument 2 is a text; User5 takes the array's name (a text) and a "
+       "count (an integer)"},
       {"User6(T, \"A\")", "\"Hello\" names no variable"},  // the text, not its name
-      {"User6(N, \"A\")", "argument 1 is an integer; User6 takes the names of a variable and of "
-                          "an array (two texts)"},
+      {"User6(N, \"A\")",
+       "argument 1 is an integer; User6 takes the names of a variable and of "
+       "an array (two texts)"},
       // Calls that moved elements need no note, even when they stopped early.
       {"User6(\"T\", \"A[8]\")", ""},
       {"User5(\"A[9]\", 5)", ""},

@@ -24,7 +24,7 @@ constexpr auto kPatience = std::chrono::seconds(30);  // a loaded CI machine is 
 struct Terminal {
   int master = -1;
   pid_t child = -1;
-  std::string seen;   // everything zelhost wrote
+  std::string seen;    // everything zelhost wrote
   size_t checked = 0;  // how far expectations have read
 };
 
@@ -137,14 +137,17 @@ int main(int argc, char** argv) {
   Await(terminal, "zel> ");
   Type(terminal, "int N = 1\r");
   Await(terminal, "zel> ");
-  Type(terminal, "\x12" "show");  // Ctrl-R searches back for "show"
+  Type(terminal,
+       "\x12"
+       "show");  // Ctrl-R searches back for "show"
   Await(terminal, "show T");
   Type(terminal, "\r");
   Await(terminal, "(2 units)");
   Await(terminal, "zel> ");
   Type(terminal, "\x04");  // Ctrl-D ends the input
   const int status = AwaitExit(terminal);
-  if (std::getenv("ZEL_TERMINAL_SHOW")) std::fprintf(stderr, "%s\n", Visible(terminal.seen).c_str());
+  if (std::getenv("ZEL_TERMINAL_SHOW"))
+    std::fprintf(stderr, "%s\n", Visible(terminal.seen).c_str());
   if (status != 0) Fail(terminal, "zelhost ended with status " + std::to_string(status));
 
   // libedit writes a blank as \040.
