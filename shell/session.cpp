@@ -81,9 +81,9 @@ constexpr const char* kHelp = R"(commands, one per line ('#' starts a comment):
   User5("A[IDX]", N)         (the array name carries a literal or variable index)
   set T = User5("A[10]", 3)  keep what a call gives; int M = N copies a variable
   show A[I], set A[I] = 1    an index variable in place of a literal index
-  expect T == "Hello"        fail the script unless it holds: a variable, an
-  expect A[2] == 0x6548      element or a call on the left, a literal on the
-  expect User6("T", "A") == 3    right
+  expect N == 3              the line fails unless it holds: a variable, an
+  expect A[I] == 0x6548      element or a call on the left, a number or a
+  expect User5("A", 1) == "" text on the right
   trace on | trace off       print every host operation the plug-in makes
   host readstring normal | untouched | unterminated
                              how the host's QVReadString behaves
