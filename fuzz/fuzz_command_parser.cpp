@@ -52,12 +52,18 @@ void CheckCall(const Call& call) {
 
 void CheckValue(const Value& value) {
   if (value.kind == Value::Kind::Text) CheckText(value.text);
+  if (value.kind == Value::Kind::Variable) FUZZ_CHECK(IsName(value.name));
   if (value.kind == Value::Kind::Call) CheckCall(value.call);
 }
 
 void CheckTarget(const Target& target) {
   FUZZ_CHECK(IsName(target.name));
-  FUZZ_CHECK(target.first <= target.last);
+  if (!target.first_variable.empty()) FUZZ_CHECK(IsName(target.first_variable));
+  if (!target.last_variable.empty()) FUZZ_CHECK(IsName(target.last_variable));
+  // An index variable's value is known only when the command runs.
+  if (target.first_variable.empty() && target.last_variable.empty()) {
+    FUZZ_CHECK(target.first <= target.last);
+  }
 }
 
 void CheckCommand(const Command& command) {
@@ -74,6 +80,16 @@ void CheckCommand(const Command& command) {
     CheckTarget(show->target);
   } else if (const auto* call = std::get_if<Call>(&command)) {
     CheckCall(*call);
+  } else if (const auto* expect = std::get_if<Expectation>(&command)) {
+    if (expect->is_call) {
+      CheckCall(expect->call);
+    } else {
+      CheckTarget(expect->target);
+      FUZZ_CHECK(expect->target.kind != Target::Kind::Range);
+    }
+    FUZZ_CHECK(expect->expected.kind == Value::Kind::Integer ||
+               expect->expected.kind == Value::Kind::Text);
+    CheckValue(expect->expected);
   }
 }
 

@@ -8,22 +8,15 @@
 
 namespace {
 
-// The name the host knows a variable number by, or "".
-std::string NameOf(int32_t number) {
-  char16_t name[QVX_NAME_MAX + 1];
-  if (number <= 0 || !QvxVarName(number, name, QVX_NAME_MAX + 1)) return {};
-  return std::string(name, name + std::char_traits<char16_t>::length(name));
-}
-
 // {#2 A, index -10, host 0A0B0C0D0E0F}: the ten bytes as the plug-in passed
 // them; an index word above 0 is the number of the index variable.
 std::string FormatRef(const uint8_t (&bytes)[10]) {
   VarRef ref;
   std::memcpy(&ref, bytes, sizeof ref);
   std::string out = "{#" + std::to_string(ref.number);
-  if (const std::string name = NameOf(ref.number); !name.empty()) out += " " + name;
+  if (const std::string name = VariableName(ref.number); !name.empty()) out += " " + name;
   out += ", index " + std::to_string(ref.index);
-  if (const std::string name = NameOf(ref.index); !name.empty()) out += " (" + name + ")";
+  if (const std::string name = VariableName(ref.index); !name.empty()) out += " (" + name + ")";
   out += ", host ";
   for (const uint8_t byte : ref.host) {
     char hex[4];
@@ -46,6 +39,12 @@ std::string Arguments(const QvxCall& call, int count) {
 }
 
 }  // namespace
+
+std::string VariableName(int32_t number) {
+  char16_t name[QVX_NAME_MAX + 1];
+  if (number <= 0 || !QvxVarName(number, name, QVX_NAME_MAX + 1)) return {};
+  return std::string(name, name + std::char_traits<char16_t>::length(name));
+}
 
 std::string FormatHostCall(const QvxCall& call) {
   const std::string ref = FormatRef(call.ref);

@@ -22,22 +22,28 @@ struct Call {
   std::vector<Argument> arguments;
 };
 
-// What a variable is given: a literal or the result of a call.
+// What a variable is given: a literal, another variable's value or the
+// result of a call.
 struct Value {
-  enum class Kind { Integer, Text, Call };
+  enum class Kind { Integer, Text, Variable, Call };
   Kind kind = Kind::Integer;
   int32_t integer = 0;
   std::u16string text;
+  std::string name;
   Call call;
 };
 
-// A variable, one element of an array, or a range of elements.
+// A variable, one element of an array, or a range of elements. An index is a
+// literal, or the integer variable named in first_variable or last_variable
+// (the literal then stays 0).
 struct Target {
   enum class Kind { Variable, Element, Range };
   Kind kind = Kind::Variable;
   std::string name;
   int32_t first = 0;
   int32_t last = 0;
+  std::string first_variable;
+  std::string last_variable;
 };
 
 struct Nothing {};  // a blank line or a comment
@@ -74,10 +80,21 @@ struct ReadStringMode {
   Mode mode = Mode::Normal;
 };
 
+// expect LEFT == LITERAL: a variable or an element, or a call, against an
+// integer or a text.
+struct Expectation {
+  bool is_call = false;
+  Target target;  // a variable or one element, when not a call
+  Call call;
+  Value expected;  // Integer or Text
+};
+
 struct Help {};
 
-using Command =
-    std::variant<Nothing, Define, DefineArray, Set, Show, Call, Trace, ReadStringMode, Help>;
+struct Quit {};
+
+using Command = std::variant<Nothing, Define, DefineArray, Set, Show, Call, Expectation, Trace,
+                             ReadStringMode, Help, Quit>;
 
 // Limits the language itself sets; the host's limits are checked when run.
 constexpr size_t kNameMax = 32;

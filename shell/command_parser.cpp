@@ -31,6 +31,12 @@ std::string Excerpt(std::string_view token) {
   return CleanBytes(token.substr(0, kShown)) + "...";
 }
 
+// Neither a raw NUL nor \u0000: the host ends a text at its first NUL. What a
+// zero byte does to the plug-in is tried on the array itself.
+constexpr const char* kNoNul =
+    "a text cannot hold a NUL: the host ends a text at it; to try a zero byte, "
+    "set the element itself, as in set A[0] = 0x0041";
+
 // Reads one line left to right. Each Read* skips leading blanks, and on
 // failure records the first error and gives false.
 class Parser {
@@ -122,6 +128,8 @@ class Parser {
   bool ReadCall(std::string_view function, Call& call);
   bool ReadArgument(Argument& argument);
   bool ReadValue(Value& value);
+  bool ReadLiteral(Value& value);
+  bool ReadIndex(int32_t& literal, std::string& variable);
   bool ReadTarget(Target& target);
 
   bool ParseCommand(Command& command);
@@ -129,6 +137,7 @@ class Parser {
   bool ParseArray(Command& command);
   bool ParseSet(Command& command);
   bool ParseShow(Command& command);
+  bool ParseExpect(Command& command);
   bool ParseTrace(Command& command);
   bool ParseHost(Command& command);
 
@@ -198,7 +207,7 @@ bool Parser::ReadEscape(std::u16string& text) {
     if (digit < 0) return Fail("\\u needs four hex digits, as in \\u00E9");
     unit = static_cast<char16_t>(unit * 16 + digit);
   }
-  if (unit == 0) return Fail("a text cannot hold \\u0000: the host would end it there");
+  if (unit == 0) return Fail(kNoNul);
   text += unit;
   return true;
 }
@@ -220,8 +229,11 @@ bool Parser::ReadText(std::u16string& text) {
     if (decoded.length == 0) {
       return Fail("text is not valid UTF-8 (byte " + CharacterAt(pos_) + ")");
     }
+    if (decoded.point == 0) return Fail(kNoNul);
     if (decoded.point < 0x20 && decoded.point != '\t') {
-      return Fail("control character " + CharacterAt(pos_) + " in text; write it as \\u00XX");
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(decoded.point));
+      return Fail("control character " + CharacterAt(pos_) + " in text; write it as " + escape);
     }
     AppendUtf16(text, decoded.point);
     pos_ += decoded.length;
@@ -281,12 +293,33 @@ bool Parser::ReadValue(Value& value) {
   }
   const size_t start = pos_;
   const std::string_view word = ReadWord();
-  if (IsFunctionName(word)) {
+  if (IsFunctionName(word) && Peek() == '(') {
     value.kind = Value::Kind::Call;
     return ReadCall(word, value.call);
   }
   pos_ = start;
-  return Fail("expected a number, a text or a call, found " + Found());
+  if (word.empty())
+    return Fail("expected a number, a text, a variable or a call, found " + Found());
+  value.kind = Value::Kind::Variable;
+  return ReadName(value.name);
+}
+
+bool Parser::ReadLiteral(Value& value) {
+  const char c = Peek();
+  if (c == '"') {
+    value.kind = Value::Kind::Text;
+    return ReadText(value.text);
+  }
+  if (c == '-' || IsDigit(c)) {
+    value.kind = Value::Kind::Integer;
+    return ReadInteger(value.integer);
+  }
+  return Fail("expected a number or a text in double quotes, found " + Found());
+}
+
+bool Parser::ReadIndex(int32_t& literal, std::string& variable) {
+  if (IsWordStart(Peek())) return ReadName(variable);
+  return ReadInteger(literal);
 }
 
 bool Parser::ReadTarget(Target& target) {
@@ -296,14 +329,17 @@ bool Parser::ReadTarget(Target& target) {
     return true;
   }
   target.kind = Target::Kind::Element;
-  if (!ReadInteger(target.first)) return false;
+  if (!ReadIndex(target.first, target.first_variable)) return false;
   target.last = target.first;
+  target.last_variable = target.first_variable;
   if (Accept("..")) {
     target.kind = Target::Kind::Range;
-    if (!ReadInteger(target.last)) return false;
+    target.last_variable.clear();
+    if (!ReadIndex(target.last, target.last_variable)) return false;
   }
   if (!Expect("]")) return false;
-  if (target.last < target.first) {
+  const bool literal = target.first_variable.empty() && target.last_variable.empty();
+  if (literal && target.last < target.first) {
     return Fail("the range " + target.name + "[" + std::to_string(target.first) + ".." +
                 std::to_string(target.last) + "] is empty");
   }
@@ -363,6 +399,25 @@ bool Parser::ParseShow(Command& command) {
   return true;
 }
 
+bool Parser::ParseExpect(Command& command) {
+  Expectation expect;
+  const size_t start = pos_;
+  const std::string_view word = ReadWord();
+  if (IsFunctionName(word) && Peek() == '(') {
+    expect.is_call = true;
+    if (!ReadCall(word, expect.call)) return false;
+  } else {
+    pos_ = start;
+    if (!ReadTarget(expect.target)) return false;
+    if (expect.target.kind == Target::Kind::Range) {
+      return Fail("expect takes one element, not a range");
+    }
+  }
+  if (!Expect("==") || !ReadLiteral(expect.expected)) return false;
+  command = std::move(expect);
+  return true;
+}
+
 bool Parser::ParseTrace(Command& command) {
   const size_t start = pos_;
   const std::string_view word = ReadWord();
@@ -406,10 +461,15 @@ bool Parser::ParseCommand(Command& command) {
   if (word == "array") return ParseArray(command);
   if (word == "set") return ParseSet(command);
   if (word == "show") return ParseShow(command);
+  if (word == "expect") return ParseExpect(command);
   if (word == "trace") return ParseTrace(command);
   if (word == "host") return ParseHost(command);
   if (word == "help") {
     command = Help{};
+    return true;
+  }
+  if (word == "quit" || word == "exit") {
+    command = Quit{};
     return true;
   }
   if (IsFunctionName(word)) {

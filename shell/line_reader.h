@@ -7,13 +7,20 @@
 
 constexpr size_t kLineMax = 1 << 20;
 
-class LineReader {
+// Where a script's lines come from: a file, or a terminal with line editing.
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line without its LF or CR LF; false at the end of input. A
+  // longer line is dropped whole and gives too_long.
+  virtual bool Next(std::string& line, bool& too_long) = 0;
+};
+
+class LineReader : public LineSource {
  public:
   explicit LineReader(std::FILE* file) : file_(file) {}
 
-  // The next line without its LF or CR LF; false at the end of input. A
-  // longer line is dropped whole and gives too_long.
-  bool Next(std::string& line, bool& too_long);
+  bool Next(std::string& line, bool& too_long) override;
 
  private:
   std::FILE* file_;

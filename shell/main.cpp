@@ -11,24 +11,31 @@
 #include <windows.h>
 #else
 #include <unistd.h>
+
+#include "line_editor.h"
 #endif
 
+#include "crash_guard.h"
 #include "plugin.h"
 #include "script_runner.h"
 #include "session.h"
+#include "zel_version.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: zelhost [--plugin PATH] [SCRIPT ...]\n"
+    "       zelhost --version\n"
     "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
     "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
-    "Type 'help' for the commands.\n";
+    "Type 'help' for the commands. Exit status: 0 all went well, 1 a line went\n"
+    "wrong or an expect failed, 2 bad options or no plug-in, 3 the plug-in crashed.\n";
 
 struct Options {
   std::string plugin;
   std::vector<std::string> scripts;
   bool help = false;
+  bool version = false;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -41,8 +48,12 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       only_scripts = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--plugin" && i + 1 < argc) {
       options.plugin = argv[++i];
+    } else if (arg.rfind("--plugin=", 0) == 0 && arg.size() > 9) {
+      options.plugin = arg.substr(9);
     } else {
       std::cerr << "zelhost: unknown option or missing value: " << arg << "\n" << kUsage;
       return false;
@@ -69,26 +80,50 @@ bool StdinIsTerminal() {
 #endif
 }
 
-// Gives the number of bad lines, counting a script that cannot be read as one.
-long long RunOne(Session& session, const std::string& script) {
+// Natively a terminal gets line editing and history; the reader prompts.
+ScriptOutcome RunTerminal(Session& session) {
+  ScriptStyle style;
+  style.echo = false;
+#if defined(_WIN32)
+  style.prompt = true;
+  LineReader reader(stdin);
+#else
+  LineEditor reader("zel> ");
+#endif
+  return RunScript(session, reader, "<stdin>", style, std::cout, std::cerr);
+}
+
+// A script that cannot be read counts as one bad line.
+ScriptOutcome RunOne(Session& session, const std::string& script) {
   const bool from_stdin = script == "-";
+  if (from_stdin && StdinIsTerminal()) return RunTerminal(session);
   std::FILE* file = from_stdin ? stdin : std::fopen(script.c_str(), "rb");
   if (!file) {
     std::cerr << "zelhost: cannot open " << script << "\n";
-    return 1;
+    return {1, false};
   }
-  ScriptStyle style;
-  style.prompt = from_stdin && StdinIsTerminal();
-  style.echo = !style.prompt;
   LineReader reader(file);
-  long long bad =
-      RunScript(session, reader, from_stdin ? "<stdin>" : script, style, std::cout, std::cerr);
+  ScriptOutcome outcome =
+      RunScript(session, reader, from_stdin ? "<stdin>" : script, {}, std::cout, std::cerr);
   if (std::ferror(file)) {
     std::cerr << "zelhost: cannot read " << script << "\n";
-    ++bad;
+    ++outcome.bad;
   }
   if (!from_stdin) std::fclose(file);
-  return bad;
+  return outcome;
+}
+
+int PrintVersion(const PluginLibrary& plugin) {
+  std::cout << "zelhost " << ZEL_VERSION;
+  if (!plugin.loaded()) {
+    std::cout << std::endl;
+    std::cerr << "zelhost: " << plugin.error() << "\n";
+    return 2;
+  }
+  const std::string version = plugin.version();
+  std::cout << (version.empty() ? ", plug-in without a version" : ", plug-in " + version)
+            << std::endl;
+  return 0;
 }
 
 }  // namespace
@@ -102,13 +137,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   PluginLibrary plugin(options.plugin);
+  if (options.version) return PrintVersion(plugin);
   if (!plugin.loaded()) {
     std::cerr << "zelhost: " << plugin.error() << "\n";
     return 2;
   }
+  InstallCrashGuard();
   Session session(plugin.functions(), std::cout);
   long long bad = 0;
-  for (const std::string& script : options.scripts) bad += RunOne(session, script);
+  for (const std::string& script : options.scripts) {
+    const ScriptOutcome outcome = RunOne(session, script);
+    bad += outcome.bad;
+    if (outcome.quit) break;
+  }
   std::cout << std::flush;
   return bad == 0 ? 0 : 1;
 }

@@ -4,9 +4,11 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 #endif
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +53,33 @@ std::string LastError(const char* what, const std::string& shown) {
   return std::string(what) + " " + shown + " (error " + std::to_string(GetLastError()) + ")";
 }
 
+BOOL CALLBACK FirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  *reinterpret_cast<LPCWSTR*>(found) = name;
+  return FALSE;
+}
+
+// The fixed part of the module's first VERSIONINFO resource, found by its
+// signature; KERNEL32 alone, so no version.dll.
+std::string ReadVersion(void* handle, UserFunction) {
+  const auto module = static_cast<HMODULE>(handle);
+  LPCWSTR name = nullptr;
+  EnumResourceNamesW(module, MAKEINTRESOURCEW(16), FirstName, reinterpret_cast<LONG_PTR>(&name));
+  HRSRC resource = name ? FindResourceW(module, name, MAKEINTRESOURCEW(16)) : nullptr;
+  HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
+  const auto* bytes = static_cast<const unsigned char*>(loaded ? LockResource(loaded) : nullptr);
+  if (!bytes) return {};
+  const DWORD size = SizeofResource(module, resource);
+  for (DWORD at = 0; at + sizeof(VS_FIXEDFILEINFO) <= size; at += 4) {
+    VS_FIXEDFILEINFO info;
+    std::memcpy(&info, bytes + at, sizeof info);
+    if (info.dwSignature != 0xFEEF04BD) continue;
+    return std::to_string(HIWORD(info.dwFileVersionMS)) + "." +
+           std::to_string(LOWORD(info.dwFileVersionMS)) + "." +
+           std::to_string(HIWORD(info.dwFileVersionLS));
+  }
+  return {};
+}
+
 #else
 
 std::string ProgramFolder() {
@@ -81,6 +110,66 @@ std::string LastError(const char* what, const std::string& shown) {
   return std::string(what) + " " + shown + (reason ? std::string(": ") + reason : "");
 }
 
+struct NoteSearch {
+  uintptr_t inside = 0;  // an address in the plug-in: its User5
+  std::string version;
+};
+
+bool Holds(const dl_phdr_info& object, uintptr_t address) {
+  for (ElfW(Half) i = 0; i < object.dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = object.dlpi_phdr[i];
+    const uintptr_t start = object.dlpi_addr + segment.p_vaddr;
+    if (segment.p_type == PT_LOAD && address >= start && address - start < segment.p_memsz) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Notes: name size, descriptor size, type, then name and descriptor, each
+// padded to 4 bytes.
+std::string VersionNote(const unsigned char* notes, size_t size) {
+  constexpr char kOwner[] = "zeltext";  // compared with its NUL
+  auto padded = [](size_t n) { return (n + 3) & ~size_t{3}; };
+  for (size_t at = 0; at + 12 <= size;) {
+    uint32_t head[3];
+    std::memcpy(head, notes + at, sizeof head);
+    const size_t name = at + 12;
+    const size_t descriptor = name + padded(head[0]);
+    const size_t next = descriptor + padded(head[1]);
+    if (next > size || next <= at) return {};
+    const bool ours =
+        head[0] == sizeof kOwner && std::memcmp(notes + name, kOwner, sizeof kOwner) == 0;
+    if (ours && head[2] == 1 && head[1] > 0) {
+      const char* text = reinterpret_cast<const char*>(notes + descriptor);
+      return std::string(text, strnlen(text, head[1]));
+    }
+    at = next;
+  }
+  return {};
+}
+
+int SearchObject(dl_phdr_info* object, size_t, void* data) {
+  auto& search = *static_cast<NoteSearch*>(data);
+  if (!Holds(*object, search.inside)) return 0;
+  for (ElfW(Half) i = 0; i < object->dlpi_phnum && search.version.empty(); ++i) {
+    const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+    if (segment.p_type != PT_NOTE) continue;
+    const uintptr_t address = object->dlpi_addr + segment.p_vaddr;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the loader gives addresses as integers
+    const auto* notes = reinterpret_cast<const unsigned char*>(address);
+    search.version = VersionNote(notes, segment.p_memsz);
+  }
+  return 1;
+}
+
+std::string ReadVersion(void*, UserFunction user5) {
+  NoteSearch search;
+  search.inside = reinterpret_cast<uintptr_t>(user5);
+  dl_iterate_phdr(SearchObject, &search);
+  return search.version;
+}
+
 #endif
 
 }  // namespace
@@ -97,6 +186,10 @@ PluginLibrary::PluginLibrary(const std::string& path) {
   if (!functions_.user5 || !functions_.user6) {
     error_ = "plug-in " + shown + " does not export both User5 and User6";
   }
+}
+
+std::string PluginLibrary::version() const {
+  return loaded() ? ReadVersion(handle_, functions_.user5) : std::string();
 }
 
 PluginLibrary::~PluginLibrary() {

@@ -26,6 +26,10 @@ class PluginLibrary {
   bool loaded() const { return error_.empty(); }
   const std::string& error() const { return error_; }  // what went wrong, naming the file
   UserFunctions functions() const { return functions_; }
+  // The version the plug-in carries, as MAJOR.MINOR.PATCH, or "" for none:
+  // natively an ELF note "zeltext" of type 1, on Win32 the FILEVERSION of
+  // its VERSIONINFO resource.
+  std::string version() const;
 
  private:
   void* handle_ = nullptr;

@@ -17,11 +17,11 @@ void Echo(std::ostream& out, std::string_view line, const ParseResult& parsed) {
 
 }  // namespace
 
-long long RunScript(Session& session, LineReader& reader, const std::string& name,
-                    ScriptStyle style, std::ostream& out, std::ostream& err) {
+ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string& name,
+                        ScriptStyle style, std::ostream& out, std::ostream& err) {
   session.Start();
   if (style.echo) out << "== " << name << "\n";
-  long long bad = 0;
+  ScriptOutcome outcome;
   std::string line;
   bool too_long = false;
   for (long number = 1;; ++number) {
@@ -33,13 +33,17 @@ long long RunScript(Session& session, LineReader& reader, const std::string& nam
     } else {
       const ParseResult parsed = ParseLine(line);
       if (style.echo) Echo(out, line, parsed);
+      session.At(name + ":" + std::to_string(number));
       error = parsed.error.empty() ? session.Run(parsed.command) : parsed.error;
+      outcome.quit = std::holds_alternative<Quit>(parsed.command);
     }
-    if (error.empty()) continue;
-    ++bad;
     out << std::flush;
-    err << name << ":" << number << ": " << error << std::endl;
+    if (!error.empty()) {
+      ++outcome.bad;
+      err << name << ":" << number << ": " << error << std::endl;
+    }
+    if (outcome.quit) break;
   }
   if (style.prompt || style.echo) out << "\n";
-  return bad;
+  return outcome;
 }

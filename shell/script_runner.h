@@ -10,9 +10,15 @@
 
 struct ScriptStyle {
   bool echo = true;     // print the script's lines, commands after "> "
-  bool prompt = false;  // ask for each line (a terminal)
+  bool prompt = false;  // ask for each line (a terminal the reader does not prompt on)
 };
 
-// Gives the number of bad lines. Each script starts with a fresh host.
-long long RunScript(Session& session, LineReader& reader, const std::string& name,
-                    ScriptStyle style, std::ostream& out, std::ostream& err);
+struct ScriptOutcome {
+  long long bad = 0;  // lines that went wrong, failed expectations among them
+  bool quit = false;  // the script said quit or exit
+};
+
+// Each script starts with a fresh host. What a command prints is flushed
+// before the next line is read, so that a file or pipe has it line by line.
+ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string& name,
+                        ScriptStyle style, std::ostream& out, std::ostream& err);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "call_notes.h"
+#include "crash_guard.h"
 #include "host_variables.h"
 #include "quorvex_api.h"
 #include "text_format.h"
@@ -60,6 +62,9 @@ std::string TypeClash(const std::string& what, bool wants_text, const Value& val
                       bool gave_text) {
   if (gave_text == wants_text) return {};
   std::string takes = what + (wants_text ? " takes a text" : " takes a number");
+  if (value.kind == Value::Kind::Variable) {
+    return value.name + (gave_text ? " is a text, but " : " is an integer, but ") + takes;
+  }
   if (value.kind != Value::Kind::Call) return takes;
   return std::string(FunctionName(value.call.function)) +
          (gave_text ? " gave a text, but " : " gave an integer, but ") + takes;
@@ -74,10 +79,15 @@ constexpr const char* kHelp = R"(commands, one per line ('#' starts a comment):
   show A[0..4]               show a variable, an element or a range of elements
   User6("T", "A[10]")        call the plug-in: text, integer or variable arguments
   User5("A[IDX]", N)         (the array name carries a literal or variable index)
-  set T = User5("A[10]", 3)  keep what a call gives
+  set T = User5("A[10]", 3)  keep what a call gives; int M = N copies a variable
+  show A[I], set A[I] = 1    an index variable in place of a literal index
+  expect N == 3              the line fails unless it holds: a variable, an
+  expect A[I] == 0x6548      element or a call on the left, a number or a
+  expect User5("A", 1) == "" text on the right
   trace on | trace off       print every host operation the plug-in makes
   host readstring normal | untouched | unterminated
                              how the host's QVReadString behaves
+  quit | exit                stop here
 )";
 
 }  // namespace
@@ -163,6 +173,33 @@ std::string Session::SetVariable(const std::string& name, const Value& value) {
 
 namespace {
 
+// The value of an index variable, or why there is none.
+std::string ReadIndex(const std::string& variable, int32_t& index) {
+  if (variable.empty()) return {};
+  const std::u16string name = Widen(variable);
+  const VariableKind kind = KindOf(name);
+  if (kind == VariableKind::None) return "unknown variable " + variable;
+  if (kind != VariableKind::Integer) return "the index " + variable + " is not an integer variable";
+  QvxGetInt(name.c_str(), &index);
+  return {};
+}
+
+// The target with the values of its index variables in place.
+std::string ResolveIndices(const Target& target, Target& resolved) {
+  resolved = target;
+  if (std::string error = ReadIndex(target.first_variable, resolved.first); !error.empty()) {
+    return error;
+  }
+  if (std::string error = ReadIndex(target.last_variable, resolved.last); !error.empty()) {
+    return error;
+  }
+  if (resolved.last < resolved.first) {
+    return "the range " + target.name + "[" + std::to_string(resolved.first) + ".." +
+           std::to_string(resolved.last) + "] is empty";
+  }
+  return {};
+}
+
 // Why the elements target.first to target.last cannot be reached, or "".
 std::string CheckElements(const Target& target) {
   const std::u16string name = Widen(target.name);
@@ -177,7 +214,9 @@ std::string CheckElements(const Target& target) {
 
 }  // namespace
 
-std::string Session::SetElement(const Target& target, const Value& value) {
+std::string Session::SetElement(const Target& given, const Value& value) {
+  Target target;
+  if (std::string error = ResolveIndices(given, target); !error.empty()) return error;
   if (std::string error = CheckElements(target); !error.empty()) return error;
   Evaluated evaluated;
   if (std::string error = Evaluate(value, evaluated); !error.empty()) return error;
@@ -217,7 +256,9 @@ std::string Session::Run(const Show& show) {
 
 // One line per element: index, decimal, hex, and the characters of the low
 // and the high byte, which is what User5 turns the element into.
-std::string Session::ShowElements(const Target& target) {
+std::string Session::ShowElements(const Target& given) {
+  Target target;
+  if (std::string error = ResolveIndices(given, target); !error.empty()) return error;
   if (std::string error = CheckElements(target); !error.empty()) return error;
   const std::u16string name = Widen(target.name);
   const size_t width = Element(target.name, target.last).size();
@@ -237,6 +278,38 @@ std::string Session::ShowElements(const Target& target) {
 std::string Session::Run(const Call& call) {
   Evaluated ignored;
   return Invoke(call, ignored);
+}
+
+namespace {
+
+std::string Shown(bool is_text, int32_t integer, const std::u16string& text) {
+  return is_text ? QuoteText(text) : std::to_string(integer) + " (" + Hex(integer) + ")";
+}
+
+}  // namespace
+
+std::string Session::Run(const Expectation& expect) {
+  Evaluated got;
+  std::string error;
+  if (expect.is_call) {
+    error = Invoke(expect.call, got);
+  } else if (expect.target.kind == Target::Kind::Variable) {
+    error = ReadVariable(expect.target.name, got);
+  } else {
+    Target target;
+    error = ResolveIndices(expect.target, target);
+    if (error.empty()) error = CheckElements(target);
+    if (error.empty()) QvxGetElement(Widen(target.name).c_str(), target.first, &got.integer);
+  }
+  if (!error.empty()) return error;
+  const Value& wanted = expect.expected;
+  const bool wants_text = wanted.kind == Value::Kind::Text;
+  if (wants_text == got.is_text &&
+      (wants_text ? got.text == wanted.text : got.integer == wanted.integer)) {
+    return {};
+  }
+  return "expected " + Shown(wants_text, wanted.integer, wanted.text) + ", got " +
+         Shown(got.is_text, got.integer, got.text);
 }
 
 std::string Session::Run(const Trace& trace) {
@@ -273,10 +346,30 @@ std::string Session::Evaluate(const Value& value, Evaluated& evaluated) {
       evaluated.is_text = true;
       evaluated.text = value.text;
       return {};
+    case Value::Kind::Variable:
+      return ReadVariable(value.name, evaluated);
     case Value::Kind::Call:
       break;
   }
   return Invoke(value.call, evaluated);
+}
+
+std::string Session::ReadVariable(const std::string& name, Evaluated& evaluated) {
+  const std::u16string wide = Widen(name);
+  switch (KindOf(wide)) {
+    case VariableKind::None:
+      return "unknown variable " + name;
+    case VariableKind::Integer:
+      QvxGetInt(wide.c_str(), &evaluated.integer);
+      return {};
+    case VariableKind::Text:
+      evaluated.is_text = true;
+      evaluated.text = TextOf(wide);
+      return {};
+    case VariableKind::Array:
+      break;
+  }
+  return name + " is an array; name one element, as in " + name + "[0]";
 }
 
 std::string Session::MakeArgument(const Argument& argument, size_t position, HostValue& value) {
@@ -323,14 +416,24 @@ std::string Session::Invoke(const Call& call, Evaluated& evaluated) {
     }
     pointers.push_back(&values[i]);
   }
+  const std::vector<HostValue> arguments = values;  // as handed over, for the note
   QvxGuardedResult result;
   QvxPrepareResult(&result);
   QvxLogClear();
   const int32_t faults = QvxFaultCount();
-  function(&result.value, static_cast<int32_t>(pointers.size()),
-           pointers.empty() ? nullptr : pointers.data());
-  if (trace_) PrintTrace();
+  out_.flush();  // all before the call is out, should the call never return
+  {
+    const GuardedCall guard(where_, FunctionName(call.function));
+    function(&result.value, static_cast<int32_t>(pointers.size()),
+             pointers.empty() ? nullptr : pointers.data());
+  }
+  std::vector<QvxCall> log(static_cast<size_t>(QvxLogCount()));
+  for (size_t i = 0; i < log.size(); ++i) QvxLogGet(static_cast<int32_t>(i), &log[i]);
+  if (trace_) PrintTrace(log);
   std::string error = ReadResult(result.value, evaluated);
+  if (const std::string note = NoteOnCall(call.function, arguments, log); !note.empty()) {
+    out_ << "note: " << note << "\n";
+  }
   if (!QvxResultGuardIntact(&result)) {
     error = "the plug-in wrote to the host's word of its result or past the record";
   }
@@ -362,10 +465,6 @@ std::string Session::ReadResult(const HostValue& result, Evaluated& evaluated) {
   return {};
 }
 
-void Session::PrintTrace() {
-  const int32_t count = QvxLogCount();
-  for (int32_t i = 0; i < count; ++i) {
-    QvxCall call;
-    if (QvxLogGet(i, &call)) out_ << "  " << FormatHostCall(call) << "\n";
-  }
+void Session::PrintTrace(const std::vector<QvxCall>& log) {
+  for (const QvxCall& call : log) out_ << "  " << FormatHostCall(call) << "\n";
 }

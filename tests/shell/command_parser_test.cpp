@@ -8,6 +8,11 @@
 
 namespace {
 
+// The advice for a NUL in a text, raw or escaped, names a way that works.
+constexpr const char* kNoNul =
+    "a text cannot hold a NUL: the host ends a text at it; to try a zero byte, set the element "
+    "itself, as in set A[0] = 0x0041";
+
 std::string Units(const std::u16string& text) {
   std::string out;
   for (const char16_t unit : text) {
@@ -37,17 +42,24 @@ std::string Describe(const Value& value) {
       return std::to_string(value.integer);
     case Value::Kind::Text:
       return Units(value.text);
+    case Value::Kind::Variable:
+      return "var " + value.name;
     case Value::Kind::Call:
       return Describe(value.call);
   }
   return "?";
 }
 
+std::string Index(int32_t literal, const std::string& variable) {
+  return variable.empty() ? std::to_string(literal) : "var " + variable;
+}
+
 std::string Describe(const Target& target) {
   std::string out = target.name;
-  if (target.kind == Target::Kind::Element) out += "[" + std::to_string(target.first) + "]";
+  const std::string first = Index(target.first, target.first_variable);
+  if (target.kind == Target::Kind::Element) out += "[" + first + "]";
   if (target.kind == Target::Kind::Range) {
-    out += "[" + std::to_string(target.first) + ".." + std::to_string(target.last) + "]";
+    out += "[" + first + ".." + Index(target.last, target.last_variable) + "]";
   }
   return out;
 }
@@ -72,7 +84,12 @@ struct Describer {
   std::string operator()(const ReadStringMode& m) const {
     return "readstring " + std::to_string(static_cast<int>(m.mode));
   }
+  std::string operator()(const Expectation& e) const {
+    return "expect " + (e.is_call ? Describe(e.call) : Describe(e.target)) +
+           " == " + Describe(e.expected);
+  }
   std::string operator()(const Help&) const { return "help"; }
+  std::string operator()(const Quit&) const { return "quit"; }
 };
 
 std::string Parsed(std::string_view line) {
@@ -116,6 +133,21 @@ TEST(CommandParser, EachFormOfLine) {
       {"host readstring untouched", "readstring 1"},
       {"host readstring unterminated", "readstring 2"},
       {"help", "help"},
+      {"quit", "quit"},
+      {"exit # done", "quit"},
+      {"int M = N", "int M = var N"},
+      {"text S = T", "text S = var T"},
+      {"set N = User5", "set N = var User5"},
+      {"show A[I]", "show A[var I]"},
+      {"show A[I..9]", "show A[var I..9]"},
+      {"show A[9..J]", "show A[9..var J]"},  // empty or not: known only when run
+      {"set A[I] = 0x41", "set A[var I] = 65"},
+      {"expect N == 3", "expect N == 3"},
+      {"expect A[2] == 0x6548", "expect A[2] == 25928"},
+      {"expect A[I] == -1", "expect A[var I] == -1"},
+      {"expect T == \"Hi\"", "expect T == [0048 0069]"},
+      {"expect User5(\"A[2]\", 3) == \"\"", "expect User5([0041 005B 0032 005D], 3) == []"},
+      {"expect User6(\"T\", \"A\")==3", "expect User6([0054], [0041]) == 3"},
       // Keywords are words only where a command starts.
       {"int int = 1", "int int = 1"},
       {"User5(User5)", "User5(var User5)"},
@@ -162,12 +194,19 @@ TEST(CommandParser, BadLinesSayWhatIsWrong) {
       {"\xff", "expected a command, found '\\xFF'"},
       {"int", "expected a variable name, found end of line"},
       {"int 5", "expected a variable name, found '5'"},
-      {"int N =", "expected a number, a text or a call, found end of line"},
+      {"int N =", "expected a number, a text, a variable or a call, found end of line"},
       {"int N 5", "expected '=', found '5'"},
       {"int N = 5 6", "unexpected '6' after the command"},
       {"int N = \"x\"", "int N takes a number, not a text"},
       {"text T = 5", "text T takes a text in double quotes, not a number"},
-      {"set N = M", "expected a number, a text or a call, found 'M'"},
+      {"set N = (", "expected a number, a text, a variable or a call, found '('"},
+      {"expect N", "expected '==', found end of line"},
+      {"expect N = 3", "expected '==', found '='"},
+      {"expect N == M", "expected a number or a text in double quotes, found 'M'"},
+      {"expect A[0..2] == 1", "expect takes one element, not a range"},
+      {"expect User5(\"A\", 1) == User5(\"A\", 1)",
+       "expected a number or a text in double quotes, found 'User5'"},
+      {"show A[I..]", "expected an integer, found ']'"},
       {"int N = 12abc", "bad number '12abc'"},
       {"int N = 0x", "bad number '0x'"},
       {"int N = --5", "expected an integer, found '-'"},
@@ -175,8 +214,9 @@ TEST(CommandParser, BadLinesSayWhatIsWrong) {
       {"text T = \"abc\\", "unterminated text: missing closing '\"'"},
       {"text T = \"a\\qb\"", "unknown escape '\\q' in text; use \\\" \\\\ \\n \\t or \\uXXXX"},
       {"text T = \"\\u12\"", "\\u needs four hex digits, as in \\u00E9"},
-      {"text T = \"\\u0000\"", "a text cannot hold \\u0000: the host would end it there"},
-      {"text T = \"\x01\"", "control character \\x01 in text; write it as \\u00XX"},
+      {"text T = \"\\u0000\"", kNoNul},
+      {"text T = \"\x01\"", "control character \\x01 in text; write it as \\u0001"},
+      {"text T = \"\x1b\"", "control character \\x1B in text; write it as \\u001B"},
       {"text T = \"\xff\"", "text is not valid UTF-8 (byte \\xFF)"},
       {"text T = \"\xc0\xaf\"", "text is not valid UTF-8 (byte \\xC0)"},          // overlong
       {"text T = \"\xed\xa0\x80\"", "text is not valid UTF-8 (byte \\xED)"},      // surrogate
@@ -206,8 +246,7 @@ TEST(CommandParser, BadLinesSayWhatIsWrong) {
 TEST(CommandParser, NulBytesAreJustBadCharacters) {
   using namespace std::string_view_literals;
   EXPECT_EQ(Parsed("int N = 1\0"sv), "error: unexpected '\\x00' after the command");
-  EXPECT_EQ(Parsed("text T = \"a\0b\""sv),
-            "error: control character \\x00 in text; write it as \\u00XX");
+  EXPECT_EQ(Parsed("text T = \"a\0b\""sv), std::string("error: ") + kNoNul);
 }
 
 TEST(CommandParser, AThirtyTwoCharacterNameIsTheLongest) {

@@ -5,6 +5,11 @@
 #
 #   -DSHELL=program -DWORKDIR=dir -DARGS=a|b -DEXPECTED=file -DACTUAL=file
 #   [-DEMULATOR=a|b] [-DINPUT=file for stdin] [-DMAKE=program|args to run first]
+#   [-DMASK=regex] [-DMASK_AS=text]
+#
+# MASK stands for what one build prints and the other cannot (a signal name
+# or an exception code, a code address): it must match, and is compared as
+# MASK_AS. EXPECTED_TEXT in place of EXPECTED compares with that text.
 #
 # ZEL_UPDATE_EXPECTED=1 in the environment rewrites the expected file from a
 # native run instead of comparing.
@@ -30,6 +35,19 @@ execute_process(COMMAND ${emulator} "${SHELL}" ${args}
   RESULT_VARIABLE status)
 set(actual "${out}--- standard error\n${err}--- exit status ${status}\n")
 string(REPLACE "\r" "" actual "${actual}")
+if(MASK)
+  if(NOT actual MATCHES "${MASK}")
+    message(FATAL_ERROR "the output does not hold '${MASK}':\n${actual}")
+  endif()
+  string(REGEX REPLACE "${MASK}" "${MASK_AS}" actual "${actual}")
+endif()
+if(DEFINED EXPECTED_TEXT)
+  string(REPLACE "\\n" "\n" EXPECTED_TEXT "${EXPECTED_TEXT}")
+  if(NOT actual STREQUAL EXPECTED_TEXT)
+    message(FATAL_ERROR "expected:\n${EXPECTED_TEXT}\ngot:\n${actual}")
+  endif()
+  return()
+endif()
 
 if("$ENV{ZEL_UPDATE_EXPECTED}" STREQUAL "1")
   if(EMULATOR)

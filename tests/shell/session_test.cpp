@@ -1,6 +1,7 @@
 // Commands run against the stand-in host, with stand-ins for the plug-in:
 // the messages for commands the host cannot carry out, the argument records
-// a call hands over, and the shell noticing a plug-in that misbehaves.
+// a call hands over, and the shell noticing a plug-in that misbehaves; with
+// the real plug-in: the notes after calls, and expect.
 #include "session.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "command_parser.h"
 #include "line_reader.h"
 #include "quorvex_api.h"
+#include "user_functions.h"
 
 namespace {
 
@@ -50,8 +52,8 @@ struct Case {
 };
 
 TEST(Session, CommandsTheHostCannotCarryOutSayWhy) {
-  const std::vector<std::string> setup = {"int N = 7", "text T = \"Hi\"", "array A[9]",
-                                          "array B[3] undefined"};
+  const std::vector<std::string> setup = {"int N = 7", "int K = 12", "text T = \"Hi\"",
+                                          "array A[9]", "array B[3] undefined"};
   const Case cases[] = {
       {"set X = 1", "unknown variable X"},
       {"show X", "unknown variable X"},
@@ -68,6 +70,16 @@ TEST(Session, CommandsTheHostCannotCarryOutSayWhy) {
       {"array Z[131072]", "the highest index of an array is 0 to 131071"},
       {"array Z[-1]", "the highest index of an array is 0 to 131071"},
       {"User5(A, 1)", "argument 1: A is an array; pass its name as a text, \"A\""},
+      {"int M = X", "unknown variable X"},
+      {"int M = T", "T is a text, but M takes a number"},
+      {"text S = N", "N is an integer, but S takes a text"},
+      {"int M = A", "A is an array; name one element, as in A[0]"},
+      {"show A[X]", "unknown variable X"},
+      {"show A[T]", "the index T is not an integer variable"},
+      {"set A[K] = 1", "A[12] is outside A[0..9]"},
+      {"show A[N..2]", "the range A[7..2] is empty"},
+      {"expect X == 1", "unknown variable X"},
+      {"expect A[K] == 1", "A[12] is outside A[0..9]"},
       {"User5(\"A\", X)", "argument 2: unknown variable X"},
       {"User5(\"" + std::string(2051, 'x') + "\", 1)",
        "argument 1: a text of 2051 units does not fit a host value (at most 2050)"},
@@ -164,6 +176,90 @@ TEST(Session, APlugInThatMisbehavesIsCalledOut) {
     const Outcome outcome = RunLines({c.function, c.function}, {"User5(\"A\", 1)"});
     EXPECT_EQ(outcome.out, c.out);
     EXPECT_EQ(outcome.errors.substr(0, c.message.size()), c.message);
+  }
+}
+
+// With the real plug-in: what a call prints after its result, read from the
+// host operations it made.
+TEST(Session, ANoteSaysWhyACallMovedNothing) {
+  const std::vector<std::string> setup = {
+      "array A[9]",   "array U[3] undefined", "text T = \"Hello\"", "int N = 3",
+      "int LOW = -1", "int HIGH = 32769",     "int K = 12"};
+  const Case cases[] = {
+      {"User5(\"NOPE\", 1)", "\"NOPE\" names no variable"},
+      {"User6(\"hello\", \"A\")", "\"hello\" names no variable"},
+      {"User6(\"T\", \"B\")", "\"B\" names no variable"},
+      {"User5(\"A[-1]\", 1)",
+       "\"A[-1]\" names no variable: an index is a literal 0 to 32768 or an integer variable"},
+      {"User5(\"A[32769]\", 1)",
+       "\"A[32769]\" names no variable: an index is a literal 0 to 32768 or an integer variable"},
+      {"User5(\"A[X]\", 1)", "\"A[X]\" names no variable: there is no variable X"},
+      {"User5(\"A[T]\", 1)",
+       "\"A[T]\" names no variable: the index variable T is not an integer variable"},
+      {"User5(\"T[1]\", 1)", "\"T[1]\" names no variable: T is not an array"},
+      {"User5(\"U\", 2)", "U has no definition (QVFindVar gives 0)"},
+      {"User6(\"T\", \"U[1]\")", "U has no definition (QVFindVar gives 0)"},
+      {"User5(\"A[10]\", 1)", "the start index 10 is above the highest index of A, 9"},
+      {"User6(\"T\", \"A[K]\")", "the start index 12 (from K) is above the highest index of A, 9"},
+      {"User5(\"A[LOW]\", 1)",
+       "the start index -1 (from LOW) is outside what an element reference can hold, 0 to 32768"},
+      {"User6(\"T\", \"A[HIGH]\")",
+       "the start index 32769 (from HIGH) is outside what an element reference can hold, 0 to "
+       "32768"},
+      {"User5(\"A\", 0)", "a count of 0 reads no element"},
+      {"User5(\"A\")",
+       "User5 got 1 argument; it takes the array's name (a text) and a count "
+       "(an integer)"},
+      {"User6()",
+       "User6 got 0 arguments; it takes the names of a variable and of an array (two "
+       "texts)"},
+      {"User5(\"A\", \"3\")",
+       "argument 2 is a text; User5 takes the array's name (a text) and a "
+       "count (an integer)"},
+      {"User6(T, \"A\")", "\"Hello\" names no variable"},  // the text, not its name
+      {"User6(N, \"A\")",
+       "argument 1 is an integer; User6 takes the names of a variable and of "
+       "an array (two texts)"},
+      // Calls that moved elements need no note, even when they stopped early.
+      {"User6(\"T\", \"A[8]\")", ""},
+      {"User5(\"A[9]\", 5)", ""},
+      {"User5(\"A\", N)", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = setup;
+    lines.push_back(c.line);
+    const Outcome outcome = RunLines({User5, User6}, lines);
+    EXPECT_EQ(outcome.errors, "") << c.line;
+    const size_t note = outcome.out.find("note: ");
+    const std::string got = note == std::string::npos ? "" : outcome.out.substr(note + 6);
+    EXPECT_EQ(got, c.message.empty() ? "" : c.message + "\n") << c.line;
+  }
+}
+
+TEST(Session, ExpectPassesQuietlyAndSaysWhatItGotOtherwise) {
+  const std::vector<std::string> setup = {"array A[9]", "text T = \"Hello\"",
+                                          "int N = User6(\"T\", \"A[2]\")", "int I = 2"};
+  const Case cases[] = {
+      {"expect N == 3", ""},
+      {"expect A[2] == 0x6548", ""},
+      {"expect A[I] == 25928", ""},
+      {"expect T == \"Hello\"", ""},
+      {"expect User5(\"A[2]\", 3) == \"Hello\"", ""},
+      {"expect User5(\"A[I]\", N) == \"Hello\"", ""},
+      {"expect User6(\"T\", \"A\") == 3", ""},
+      {"expect N == 4", "expected 4 (0x00000004), got 3 (0x00000003)"},
+      {"expect A[4] == 0", "expected 0 (0x00000000), got 111 (0x0000006F)"},
+      {"expect T == \"Hell\"", "expected \"Hell\", got \"Hello\""},
+      {"expect User5(\"A[2]\", 2) == \"Hello\"", "expected \"Hello\", got \"Hell\""},
+      {"expect User6(\"T\", \"A[9]\") == 3", "expected 3 (0x00000003), got 1 (0x00000001)"},
+      {"expect T == 5", "expected 5 (0x00000005), got \"Hello\""},
+      {"expect N == \"3\"", "expected \"3\", got 3 (0x00000003)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = setup;
+    lines.push_back(c.line);
+    EXPECT_EQ(RunLines({User5, User6}, lines).errors, c.message.empty() ? "" : c.message + "\n")
+        << c.line;
   }
 }
 

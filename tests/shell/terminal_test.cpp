@@ -1,0 +1,168 @@
+// zelhost at a terminal: drives it through a pseudo-terminal as a user would
+// (a command, the up arrow, Enter; Ctrl-R and a search) and checks that the
+// command runs again and lands in the history file of a home folder of the
+// test's own. Every wait polls the terminal with a deadline; nothing sleeps.
+//
+//   terminal_test ZELHOST WORKDIR
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(30);  // a loaded CI machine is slow
+
+struct Terminal {
+  int master = -1;
+  pid_t child = -1;
+  std::string seen;    // everything zelhost wrote
+  size_t checked = 0;  // how far expectations have read
+};
+
+// What the terminal got, with control bytes made visible.
+std::string Visible(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n' || (byte >= 0x20 && byte != 0x7F)) {
+      out += c;
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      out += escape;
+    }
+  }
+  return out;
+}
+
+void Fail(const Terminal& terminal, const std::string& what) {
+  std::fprintf(stderr, "terminal test: %s\n--- the terminal so far:\n%s\n---\n", what.c_str(),
+               Visible(terminal.seen).c_str());
+  if (terminal.child > 0) kill(terminal.child, SIGKILL);
+  std::exit(1);
+}
+
+// Reads until text appears after what was already matched.
+void Await(Terminal& terminal, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    const size_t found = terminal.seen.find(text, terminal.checked);
+    if (found != std::string::npos) {
+      terminal.checked = found + text.size();
+      return;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) Fail(terminal, "no \"" + text + "\" in time");
+    pollfd ready{terminal.master, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(terminal.master, buffer, sizeof buffer);
+    if (got <= 0) Fail(terminal, "the terminal closed while waiting for \"" + text + "\"");
+    terminal.seen.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+void Type(Terminal& terminal, const std::string& keys) {
+  if (write(terminal.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    Fail(terminal, "cannot type");
+  }
+}
+
+// Waits for the exit, draining the terminal so that zelhost never blocks.
+int AwaitExit(Terminal& terminal) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(terminal.child, &status, WNOHANG) == terminal.child) {
+      terminal.child = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    pollfd ready{terminal.master, POLLIN, 0};
+    if (poll(&ready, 1, 100) > 0) {
+      char buffer[4096];
+      const ssize_t got = read(terminal.master, buffer, sizeof buffer);
+      if (got > 0) terminal.seen.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  Fail(terminal, "zelhost did not end");
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: terminal_test ZELHOST WORKDIR\n");
+    return 2;
+  }
+  std::string home = std::string(argv[2]) + "/terminal-home-XXXXXX";
+  if (mkdtemp(home.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  Terminal terminal;
+  winsize size{24, 100, 0, 0};
+  terminal.child = forkpty(&terminal.master, nullptr, nullptr, &size);
+  if (terminal.child < 0) {
+    std::perror("forkpty");
+    return 1;
+  }
+  if (terminal.child == 0) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("TERM", "vt100", 1);
+    execl(argv[1], argv[1], static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+
+  Await(terminal, "zel> ");
+  Type(terminal, "text T = \"up\"\r");
+  Await(terminal, "zel> ");
+  Type(terminal, "show T\r");
+  Await(terminal, "(2 units)");
+  Await(terminal, "zel> ");
+  Type(terminal, "\x1b[A");  // the up arrow brings back the last command
+  Await(terminal, "show T");
+  Type(terminal, "\r");
+  Await(terminal, "(2 units)");
+  Await(terminal, "zel> ");
+  Type(terminal, "int N = 1\r");
+  Await(terminal, "zel> ");
+  Type(terminal,
+       "\x12"
+       "show");  // Ctrl-R searches back for "show"
+  Await(terminal, "show T");
+  Type(terminal, "\r");
+  Await(terminal, "(2 units)");
+  Await(terminal, "zel> ");
+  Type(terminal, "\x04");  // Ctrl-D ends the input
+  const int status = AwaitExit(terminal);
+  if (std::getenv("ZEL_TERMINAL_SHOW"))
+    std::fprintf(stderr, "%s\n", Visible(terminal.seen).c_str());
+  if (status != 0) Fail(terminal, "zelhost ended with status " + std::to_string(status));
+
+  // libedit writes a blank as \040.
+  std::ifstream file(home + "/.zelhost_history");
+  std::stringstream read;
+  read << file.rdbuf();
+  std::string history = read.str();
+  for (size_t at = 0; (at = history.find("\\040", at)) != std::string::npos;) {
+    history.replace(at, 4, " ");
+  }
+  if (history.find("show T\n") == std::string::npos ||
+      history.find("int N = 1\n") == std::string::npos) {
+    Fail(terminal, "the history file lacks the commands:\n" + history);
+  }
+  std::remove((home + "/.zelhost_history").c_str());
+  rmdir(home.c_str());
+  return 0;
+}
