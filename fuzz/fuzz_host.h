@@ -58,6 +58,9 @@ bool HostBytesZero(const QvxCall& call);
 class HostCall {
  public:
   HostCall(UserFunction fn, int32_t argc, const HostValue& arg0, const HostValue& arg1);
+  ~HostCall();
+  HostCall(const HostCall&) = delete;
+  HostCall& operator=(const HostCall&) = delete;
 
   const HostValue& Result() const { return result_->value; }
   bool ArgumentsUnchanged() const;

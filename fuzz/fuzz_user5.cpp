@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "fuzz_host.h"
@@ -18,11 +19,13 @@ void SetElements(const FuzzHost& host) {
   const size_t values = host.units.size() / 2;
   if (values == 0 || host.start < 0 || host.start > host.highest) return;
   const int32_t last = std::min(host.highest, host.start + MAX_ELEMENTS);
-  for (int32_t e = host.start; e <= last; ++e) {
-    const size_t v = static_cast<size_t>(e - host.start) % values;
-    const uint32_t value = host.units[2 * v] | (static_cast<uint32_t>(host.units[2 * v + 1]) << 16);
-    QvxSetElement(u"A", e, static_cast<int32_t>(value));
+  // Value v is units 2v (low half) and 2v + 1, which is how a little-endian
+  // host lays an element out: the values are copied whole, a block at a time.
+  std::vector<int32_t> run(static_cast<size_t>(last - host.start) + 1);
+  for (size_t k = 0; k < run.size(); k += values) {
+    std::memcpy(&run[k], host.units.data(), 4 * std::min(values, run.size() - k));
   }
+  QvxSetElements(u"A", host.start, static_cast<int32_t>(run.size()), run.data());
 }
 
 // The host operations a call makes before it fails, or before its run.

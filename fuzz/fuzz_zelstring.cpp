@@ -2,8 +2,10 @@
 // through the native heap seam: every capacity, release and request follows
 // the growth rules, the instance never holds two heap buffers, and what it
 // returns holds the text (or, after a refused request, the empty text).
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "byte_reader.h"
@@ -15,6 +17,7 @@ namespace {
 
 // Texts per input: enough for any path through the growth rules.
 constexpr int MAX_TEXTS = 32;
+constexpr size_t MAX_TEXT_UNITS = 0x7FF;
 
 // What the heap seam saw since the last look.
 struct HeapLog {
@@ -51,12 +54,25 @@ struct Model {
 };
 
 // A text of len units, none of them NUL: one unit repeated, with other units
-// at both ends, so that a copy cut short or shifted shows.
+// at both ends, so that a copy cut short or shifted shows. Built by copying
+// from a row made once per unit, as a unit-by-unit loop here would cost more
+// than the code under test.
 std::u16string MakeText(size_t len, uint8_t seed) {
-  std::u16string text(len, static_cast<char16_t>(u'a' + seed % 26));
+  using Row = std::array<char16_t, MAX_TEXT_UNITS>;
+  static const std::array<Row, 26> rows = [] {
+    std::array<Row, 26> made;
+    for (size_t r = 0; r < made.size(); ++r) made[r].fill(static_cast<char16_t>(u'a' + r));
+    return made;
+  }();
+  std::u16string text(rows[seed % 26].data(), len);
   if (len > 0) text.front() = static_cast<char16_t>(0xFF00 | seed);
   if (len > 1) text.back() = static_cast<char16_t>(0x0100 | seed);
   return text;
+}
+
+// got holds exactly text: its units, then the NUL. text has no NUL.
+bool Holds(const char16_t* got, const std::u16string& text) {
+  return got[text.size()] == u'\0' && std::memcmp(got, text.data(), 2 * text.size()) == 0;
 }
 
 template <int32_t N>
@@ -87,7 +103,7 @@ void Store(CZelString<N>& s, Model& model, HeapLog& log, const std::u16string& t
   // A refused request leaves the empty text inline; a text that did not
   // need the inline buffer leaves it as it was.
   const bool refused = grows && refuse;
-  FUZZ_CHECK(std::u16string_view(got) == (refused ? u"" : text));
+  FUZZ_CHECK(refused ? got[0] == u'\0' : Holds(got, text));
   if (model.heap) FUZZ_CHECK(std::u16string_view(s.m_szInline) == oldInline);
 }
 
@@ -101,7 +117,7 @@ void Run(ByteReader& in, HeapLog& log) {
     for (int op = 0; op < MAX_TEXTS && in.Left() >= 3; ++op) {
       const uint16_t shape = in.U16();
       const bool refuse = (shape & 0x8000) != 0;
-      const size_t len = shape & 0x7FF;
+      const size_t len = shape & MAX_TEXT_UNITS;
       Store(s, model, log, MakeText(len, in.U8()), refuse);
     }
     log = HeapLog{false, 0, 0, 0, nullptr, true, log.live};
