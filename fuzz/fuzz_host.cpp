@@ -131,8 +131,9 @@ HostCall::HostCall(UserFunction fn, int32_t argc, const HostValue& arg0, const H
   }
   QvxLogClear();
   fn(&result_->value, argc, argv.get());
-  log_.resize(static_cast<size_t>(QvxLogCount()));
-  QvxLogCopy(0, static_cast<int32_t>(log_.size()), log_.data());
+  logged_ = static_cast<size_t>(QvxLogCount());
+  if (log_.size() < logged_) log_.resize(logged_);
+  QvxLogCopy(0, static_cast<int32_t>(logged_), log_.data());
 }
 
 HostCall::~HostCall() {

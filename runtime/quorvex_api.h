@@ -55,6 +55,10 @@ QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* 
 // none set.
 QUORVEX_API int32_t QvxSetElements(const char16_t* name, int32_t first, int32_t count,
                                    const int32_t* values);
+// Elements first to first + count - 1 into values; all inside the array or
+// none read.
+QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t count,
+                                   int32_t* values);
 
 // The reference DBGetVar would fill for a name, without logging the lookup.
 //

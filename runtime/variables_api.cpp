@@ -162,6 +162,17 @@ QUORVEX_API int32_t QvxSetElements(const char16_t* name, int32_t first, int32_t 
   return 1;
 }
 
+QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t count,
+                                   int32_t* values) {
+  const RuntimeLock lock;
+  const Variable* array = ArrayWith(name, first);
+  if (array == nullptr || values == nullptr || count < 0 || count > array->Highest() - first + 1) {
+    return 0;
+  }
+  for (int32_t i = 0; i < count; ++i) values[i] = array->Element(first + i);
+  return 1;
+}
+
 QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* value) {
   const RuntimeLock lock;
   const Variable* array = ArrayWith(name, index);
