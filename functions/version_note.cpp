@@ -12,6 +12,7 @@ asm(".pushsection .note.zeltext,\"a\",@note\n"
     ".long 1\n"        // type: version
     "1: .asciz \"zeltext\"\n"
     "2: .balign 4\n"
-    "3: .asciz \"" ZEL_VERSION "\"\n"
+    "3: .asciz \"" ZEL_VERSION
+    "\"\n"
     "4: .balign 4\n"
     ".popsection\n");

@@ -38,6 +38,7 @@ inline void RunThreads(int count, const std::function<void(int)>& body) {
   for (HANDLE handle : handles) CloseHandle(handle);
 #else
   std::vector<std::thread> threads;
+  threads.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) threads.emplace_back(body, i);
   for (std::thread& thread : threads) thread.join();
 #endif

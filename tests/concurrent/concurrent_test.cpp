@@ -41,11 +41,10 @@ class Random {
 
 // One thread's variables, all named with its number.
 struct Names {
-  explicit Names(int thread) {
-    const auto digit = static_cast<char16_t>(u'0' + thread);
-    text = std::u16string(u"T") + digit;
-    array = std::u16string(u"A") + digit;
-    index = std::u16string(u"I") + digit;
+  explicit Names(int thread)
+      : text(Named(u'T', thread)), array(Named(u'A', thread)), index(Named(u'I', thread)) {}
+  static std::u16string Named(char16_t letter, int thread) {
+    return {letter, static_cast<char16_t>(u'0' + thread)};
   }
   std::u16string text, array, index;
 };
