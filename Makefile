@@ -1,6 +1,6 @@
 # Entry points. Each installs what the machine lacks, then builds with the
 # CMake presets; nothing else needs setting up by hand.
-SUITES := native win32 asan
+SUITES := native win32 asan tsan
 FUZZ_TIME ?= 600
 TALLY := build/tally.txt
 

@@ -17,6 +17,7 @@ class ByteReader {
   uint32_t U32() { return U16() | (static_cast<uint32_t>(U16()) << 16); }
   int32_t I32() { return static_cast<int32_t>(U32()); }
   size_t Left() const { return size_ - pos_; }
+  const uint8_t* Rest() const { return data_ + pos_; }
 
  private:
   const uint8_t* data_;

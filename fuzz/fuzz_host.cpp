@@ -1,6 +1,7 @@
 #include "fuzz_host.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "byte_reader.h"
@@ -16,6 +17,14 @@ enum : uint8_t {
   OTHER_ARGC = 1 << 5,
   OTHER_TYPES = 1 << 6,
 };
+
+// Log buffers outlive the calls that fill them: a buffer for a long run is
+// too large for the allocator to recycle, and mapping it afresh for every
+// input cost more than the call itself.
+std::vector<std::vector<QvxCall>>& SpareLogs() {
+  static std::vector<std::vector<QvxCall>> spare;
+  return spare;
+}
 
 }  // namespace
 
@@ -41,7 +50,10 @@ FuzzHost DecodeFuzzHost(const uint8_t* data, size_t size, int32_t type0, int32_t
   host.argc = (flags & OTHER_ARGC) != 0 ? in.I32() : 2;
   host.type0 = (flags & OTHER_TYPES) != 0 ? in.I32() : type0;
   host.type1 = (flags & OTHER_TYPES) != 0 ? in.I32() : type1;
-  while (in.Left() >= 2 && host.units.size() < maxUnits) host.units.push_back(in.U16());
+  // The units as they lie in the input, little-endian like the host.
+  static_assert(std::endian::native == std::endian::little);
+  host.units.resize(std::min(in.Left() / 2, maxUnits));
+  if (!host.units.empty()) std::memcpy(host.units.data(), in.Rest(), 2 * host.units.size());
   return host;
 }
 
@@ -113,11 +125,19 @@ HostCall::HostCall(UserFunction fn, int32_t argc, const HostValue& arg0, const H
     argv[i] = args_[i].get();
   }
   QvxPrepareResult(result_.get());
+  if (!SpareLogs().empty()) {
+    log_ = std::move(SpareLogs().back());
+    SpareLogs().pop_back();
+  }
   QvxLogClear();
   fn(&result_->value, argc, argv.get());
-  const int32_t count = QvxLogCount();
-  log_.resize(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) QvxLogGet(i, &log_[static_cast<size_t>(i)]);
+  logged_ = static_cast<size_t>(QvxLogCount());
+  if (log_.size() < logged_) log_.resize(logged_);
+  QvxLogCopy(0, static_cast<int32_t>(logged_), log_.data());
+}
+
+HostCall::~HostCall() {
+  SpareLogs().push_back(std::move(log_));
 }
 
 bool HostCall::ArgumentsUnchanged() const {
@@ -133,8 +153,14 @@ bool HostCall::ArgumentsUnchanged() const {
 
 bool HostCall::UntouchedFrom(int32_t unit) const {
   if (QvxResultGuardIntact(result_.get()) == 0) return false;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&result_->value);
+  static const QvxGuardedResult untouched = [] {
+    QvxGuardedResult fill;
+    QvxPrepareResult(&fill);
+    return fill;
+  }();
   const size_t from = offsetof(HostValue, text) + 2 * static_cast<size_t>(unit);
-  return std::all_of(bytes + from, bytes + sizeof(HostValue),
-                     [](uint8_t b) { return b == QVX_FILL; });
+  if (from >= sizeof(HostValue)) return true;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&result_->value);
+  const auto* fill = reinterpret_cast<const uint8_t*>(&untouched.value);
+  return std::memcmp(bytes + from, fill + from, sizeof(HostValue) - from) == 0;
 }

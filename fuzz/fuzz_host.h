@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,17 +59,22 @@ bool HostBytesZero(const QvxCall& call);
 class HostCall {
  public:
   HostCall(UserFunction fn, int32_t argc, const HostValue& arg0, const HostValue& arg1);
+  ~HostCall();
+  HostCall(const HostCall&) = delete;
+  HostCall& operator=(const HostCall&) = delete;
 
   const HostValue& Result() const { return result_->value; }
   bool ArgumentsUnchanged() const;
   // The host word, the guard and every byte of the text room from this unit
   // on still hold QVX_FILL.
   bool UntouchedFrom(int32_t unit) const;
-  const std::vector<QvxCall>& Log() const { return log_; }
+  std::span<const QvxCall> Log() const { return {log_.data(), logged_}; }
 
  private:
   std::unique_ptr<QvxGuardedResult> result_;
   std::unique_ptr<HostValue> args_[2];
   HostValue copies_[2];
+  // Only grows, so that no input pays for clearing entries it then overwrites.
   std::vector<QvxCall> log_;
+  size_t logged_ = 0;
 };

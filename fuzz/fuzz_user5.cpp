@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "fuzz_host.h"
@@ -18,11 +20,16 @@ void SetElements(const FuzzHost& host) {
   const size_t values = host.units.size() / 2;
   if (values == 0 || host.start < 0 || host.start > host.highest) return;
   const int32_t last = std::min(host.highest, host.start + MAX_ELEMENTS);
-  for (int32_t e = host.start; e <= last; ++e) {
-    const size_t v = static_cast<size_t>(e - host.start) % values;
-    const uint32_t value = host.units[2 * v] | (static_cast<uint32_t>(host.units[2 * v + 1]) << 16);
-    QvxSetElement(u"A", e, static_cast<int32_t>(value));
+  // Value v is units 2v (low half) and 2v + 1, which is how a little-endian
+  // host lays an element out: the values are copied whole, a block at a time.
+  // A buffer of the largest run, kept: allocating it for every input cost
+  // more than filling it.
+  static int32_t run[MAX_ELEMENTS + 1];
+  const auto length = static_cast<size_t>(last - host.start) + 1;
+  for (size_t k = 0; k < length; k += values) {
+    std::memcpy(&run[k], host.units.data(), 4 * std::min(values, length - k));
   }
+  QvxSetElements(u"A", host.start, static_cast<int32_t>(length), run);
 }
 
 // The host operations a call makes before it fails, or before its run.
@@ -33,7 +40,7 @@ size_t LookupsBeforeRun(const FuzzHost& host) {
   return host.indexVariable ? 3 : 2;
 }
 
-void CheckLookups(const FuzzHost& host, const std::vector<QvxCall>& log, size_t lookups) {
+void CheckLookups(const FuzzHost& host, std::span<const QvxCall> log, size_t lookups) {
   if (lookups >= 1) {
     FUZZ_CHECK(log[0].op == QVX_OP_DBGETVAR);
     FUZZ_CHECK((log[0].result != 0) == !host.unknownArray);
@@ -55,7 +62,7 @@ void CheckLookups(const FuzzHost& host, const std::vector<QvxCall>& log, size_t 
 // Element start + k is read through the array's own reference, and its two
 // low bytes become text units 2k and 2k + 1.
 void CheckRun(const FuzzHost& host, const HostCall& call, size_t lookups, int32_t n) {
-  const std::vector<QvxCall>& log = call.Log();
+  const std::span<const QvxCall> log = call.Log();
   const char16_t* text = call.Result().text;
   for (int32_t k = 0; k < n; ++k) {
     const QvxCall& read = log[lookups + static_cast<size_t>(k)];

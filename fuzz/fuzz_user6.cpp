@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "fuzz_check.h"
@@ -53,7 +54,7 @@ size_t LookupsBeforeRun(const FuzzHost& host) {
   return host.indexVariable ? 5 : 4;
 }
 
-void CheckLookups(const FuzzHost& host, const std::vector<QvxCall>& log, size_t lookups) {
+void CheckLookups(const FuzzHost& host, std::span<const QvxCall> log, size_t lookups) {
   if (lookups >= 1) {
     FUZZ_CHECK(log[0].op == QVX_OP_DBGETVAR);
     FUZZ_CHECK((log[0].result != 0) == !host.unknownSource);
@@ -84,21 +85,23 @@ void CheckLookups(const FuzzHost& host, const std::vector<QvxCall>& log, size_t 
 
 // Element start + k gets units 2k and 2k + 1 of the text, the second 0 past
 // its end, packed unmasked, through the array's own reference.
-void CheckWrites(const FuzzHost& host, const std::vector<QvxCall>& log, size_t lookups,
+void CheckWrites(const FuzzHost& host, std::span<const QvxCall> log, size_t lookups,
                  const std::u16string& packed, int32_t n) {
+  // The array as the host holds it afterwards, read in one piece.
+  int32_t stored[MAX_WRITES];
+  FUZZ_CHECK(n == 0 || QvxGetElements(u"A", host.start, n, stored) != 0);
   for (int32_t k = 0; k < n; ++k) {
     const QvxCall& write = log[lookups + static_cast<size_t>(k)];
     const size_t at = 2 * static_cast<size_t>(k);
     const uint32_t first = packed[at];
     const uint32_t second = at + 1 < packed.size() ? packed[at + 1] : 0;
-    int32_t stored = 0;
     FUZZ_CHECK(write.op == QVX_OP_QVWRITEINT2);
     FUZZ_CHECK(VarNumber(write) == VarNumber(log[1]) && SameHostBytes(write, log[1]));
     FUZZ_CHECK(IndexWord(write) == static_cast<int16_t>(-(host.start + k)));
     FUZZ_CHECK(write.args[0] == static_cast<int32_t>(first + 256 * second));
     FUZZ_CHECK(write.args[1] == -1 && write.args[2] == -1 && write.args[3] == -1);
     FUZZ_CHECK(write.args[4] == 0);
-    FUZZ_CHECK(QvxGetElement(u"A", host.start + k, &stored) != 0 && stored == write.args[0]);
+    FUZZ_CHECK(stored[k] == write.args[0]);
   }
 }
 

@@ -2,9 +2,12 @@
 // through the native heap seam: every capacity, release and request follows
 // the growth rules, the instance never holds two heap buffers, and what it
 // returns holds the text (or, after a refused request, the empty text).
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "byte_reader.h"
 #include "fuzz_check.h"
@@ -15,6 +18,7 @@ namespace {
 
 // Texts per input: enough for any path through the growth rules.
 constexpr int MAX_TEXTS = 32;
+constexpr size_t MAX_TEXT_UNITS = 0x7FF;
 
 // What the heap seam saw since the last look.
 struct HeapLog {
@@ -50,25 +54,41 @@ struct Model {
   int32_t capacity = 0;
 };
 
-// A text of len units, none of them NUL: one unit repeated, with other units
-// at both ends, so that a copy cut short or shifted shows.
-std::u16string MakeText(size_t len, uint8_t seed) {
-  std::u16string text(len, static_cast<char16_t>(u'a' + seed % 26));
+// A text of len units, none of them NUL, and its NUL: one unit repeated,
+// with other units at both ends, so that a copy cut short or shifted shows.
+// Copied from a row made once per unit into a buffer kept from text to text,
+// as building or allocating it afresh cost more than the code under test.
+std::u16string_view MakeText(size_t len, uint8_t seed) {
+  using Row = std::array<char16_t, MAX_TEXT_UNITS>;
+  static const std::array<Row, 26> rows = [] {
+    std::array<Row, 26> made;
+    for (size_t r = 0; r < made.size(); ++r) made[r].fill(static_cast<char16_t>(u'a' + r));
+    return made;
+  }();
+  static std::array<char16_t, MAX_TEXT_UNITS + 1> text;
+  std::memcpy(text.data(), rows[seed % 26].data(), 2 * len);
   if (len > 0) text.front() = static_cast<char16_t>(0xFF00 | seed);
-  if (len > 1) text.back() = static_cast<char16_t>(0x0100 | seed);
-  return text;
+  if (len > 1) text[len - 1] = static_cast<char16_t>(0x0100 | seed);
+  text[len] = u'\0';
+  return std::u16string_view(text.data(), len);
+}
+
+// got holds exactly text: its units, then the NUL. text has no NUL.
+bool Holds(const char16_t* got, std::u16string_view text) {
+  return got[text.size()] == u'\0' && std::memcmp(got, text.data(), 2 * text.size()) == 0;
 }
 
 template <int32_t N>
-void Store(CZelString<N>& s, Model& model, HeapLog& log, const std::u16string& text, bool refuse) {
+void Store(CZelString<N>& s, Model& model, HeapLog& log, std::u16string_view text, bool refuse) {
   const auto len = static_cast<int32_t>(text.size());
   const char16_t* oldHeap = s.m_pszHeap;
-  const std::u16string oldInline(s.m_szInline);
+  std::array<char16_t, N> oldInline;
+  std::memcpy(oldInline.data(), s.m_szInline, sizeof oldInline);
   const int32_t room = model.heap ? model.capacity : N;
   const bool grows = len > room - 1;
   log = HeapLog{refuse, 0, 0, 0, nullptr, true, log.live};
 
-  char16_t* got = AssignText(&s.m_pszHeap, s.m_szInline, &s.m_nCapacity, N, text.c_str());
+  char16_t* got = AssignText(&s.m_pszHeap, s.m_szInline, &s.m_nCapacity, N, text.data());
 
   FUZZ_CHECK(log.releasedBeforeRequest && log.live <= 1);
   if (grows) {
@@ -87,8 +107,8 @@ void Store(CZelString<N>& s, Model& model, HeapLog& log, const std::u16string& t
   // A refused request leaves the empty text inline; a text that did not
   // need the inline buffer leaves it as it was.
   const bool refused = grows && refuse;
-  FUZZ_CHECK(std::u16string_view(got) == (refused ? u"" : text));
-  if (model.heap) FUZZ_CHECK(std::u16string_view(s.m_szInline) == oldInline);
+  FUZZ_CHECK(refused ? got[0] == u'\0' : Holds(got, text));
+  if (model.heap) FUZZ_CHECK(std::u16string_view(s.m_szInline) == oldInline.data());
 }
 
 template <int32_t N>
@@ -101,7 +121,7 @@ void Run(ByteReader& in, HeapLog& log) {
     for (int op = 0; op < MAX_TEXTS && in.Left() >= 3; ++op) {
       const uint16_t shape = in.U16();
       const bool refuse = (shape & 0x8000) != 0;
-      const size_t len = shape & 0x7FF;
+      const size_t len = shape & MAX_TEXT_UNITS;
       Store(s, model, log, MakeText(len, in.U8()), refuse);
     }
     log = HeapLog{false, 0, 0, 0, nullptr, true, log.live};

@@ -13,7 +13,8 @@ namespace quorvex {
 void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
                 const char16_t* name);
 
-// Read inline, so that an operation with the log off costs no call.
+// Read inline, so that an operation with the log off costs no call; read and
+// written under the runtime lock.
 extern bool logOn;
 
 inline void LogCall(int32_t op, const VarRef* ref, int32_t result,

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "lock.h"
 #include "quorvex_api.h"
 
 namespace quorvex {
@@ -39,10 +40,12 @@ void ResetFaults() {
 extern "C" {
 
 QUORVEX_API int32_t QvxFaultCount(void) {
+  const quorvex::RuntimeLock lock;
   return quorvex::TheFaults().count;
 }
 
 QUORVEX_API const char* QvxFirstFault(void) {
+  const quorvex::RuntimeLock lock;
   return quorvex::TheFaults().first;
 }
 

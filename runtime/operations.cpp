@@ -6,6 +6,7 @@
 #include "call_log.h"
 #include "decimal.h"
 #include "faults.h"
+#include "lock.h"
 #include "read_string_mode.h"
 #include "ref_target.h"
 #include "resolve.h"
@@ -26,7 +27,7 @@ std::u16string_view TextOf(const Target& target, DecimalBuffer& buffer) {
     case Kind::Array:
       break;
   }
-  return Decimal(variable.elements[static_cast<size_t>(target.element)], buffer);
+  return Decimal(variable.Element(target.element), buffer);
 }
 
 void CopyText(std::u16string_view text, char16_t* buffer, int32_t size) {
@@ -53,6 +54,7 @@ void CopyText(std::u16string_view text, char16_t* buffer, int32_t size) {
 extern "C" {
 
 QUORVEX_API int32_t DBGetVar(VarRef* ref, const char16_t* name) {
+  const RuntimeLock lock;
   int32_t result = 0;
   if (ref == nullptr || name == nullptr) {
     Fault("DBGetVar: null %s", ref == nullptr ? "reference" : "name");
@@ -64,6 +66,7 @@ QUORVEX_API int32_t DBGetVar(VarRef* ref, const char16_t* name) {
 }
 
 QUORVEX_API int32_t QVFindVar(VarRef* ref, VarDef** def, int32_t a, int32_t b) {
+  const RuntimeLock lock;
   int32_t result = 0;
   Variable* variable = VariableOf(ref, "QVFindVar");
   if (variable != nullptr && def == nullptr) Fault("QVFindVar: null definition pointer");
@@ -78,12 +81,13 @@ QUORVEX_API int32_t QVFindVar(VarRef* ref, VarDef** def, int32_t a, int32_t b) {
 }
 
 QUORVEX_API int32_t QVReadInt(VarRef* ref) {
+  const RuntimeLock lock;
   int32_t result = 0;
   Target target = TargetOf(ref, "QVReadInt");
   if (target.variable != nullptr) {
     const Variable& variable = *target.variable;
     if (variable.kind == Kind::Array) {
-      result = variable.elements[static_cast<size_t>(target.element)];
+      result = variable.Element(target.element);
       AfterElementOperation(*target.variable);
     } else if (variable.kind == Kind::Int) {
       result = variable.integer;
@@ -94,6 +98,7 @@ QUORVEX_API int32_t QVReadInt(VarRef* ref) {
 }
 
 QUORVEX_API int32_t QVReadString(VarRef* ref, char16_t* buffer, int32_t size) {
+  const RuntimeLock lock;
   int32_t result = 0;
   Target target = TargetOf(ref, "QVReadString");
   if (target.variable != nullptr && buffer == nullptr) Fault("QVReadString: null buffer");
@@ -109,6 +114,7 @@ QUORVEX_API int32_t QVReadString(VarRef* ref, char16_t* buffer, int32_t size) {
 
 QUORVEX_API int32_t QVWriteInt2(VarRef* ref, int32_t value, int32_t a, int32_t b, int32_t c,
                                 int32_t d) {
+  const RuntimeLock lock;
   int32_t result = 0;
   Target target = TargetOf(ref, "QVWriteInt2");
   if (target.variable != nullptr && (a != -1 || b != -1 || c != -1 || d != 0)) {
@@ -116,7 +122,7 @@ QUORVEX_API int32_t QVWriteInt2(VarRef* ref, int32_t value, int32_t a, int32_t b
   } else if (target.variable != nullptr) {
     Variable& variable = *target.variable;
     if (variable.kind == Kind::Array) {
-      variable.elements[static_cast<size_t>(target.element)] = value;
+      variable.SetElement(target.element, value);
       AfterElementOperation(variable);
     } else if (variable.kind == Kind::Int) {
       variable.integer = value;

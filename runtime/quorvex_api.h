@@ -5,6 +5,10 @@
 // Only plain data crosses this interface, since on Windows every module links
 // its own C++ runtime. Names and texts are NUL-terminated UTF-16. Functions
 // that can fail return nonzero on success and 0 on failure, unless said.
+//
+// Every function here and every host operation may be called from any thread;
+// each runs whole before another starts. Calls from several threads share one
+// database, one call log (in the order the calls ran) and one fault count.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +51,14 @@ QUORVEX_API int32_t QvxGetText(const char16_t* name, char16_t* buffer, int32_t s
 QUORVEX_API int32_t QvxArrayHighest(const char16_t* name);  // -1 when not an array
 QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t value);
 QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* value);
+// Elements first to first + count - 1 from values; all inside the array or
+// none set.
+QUORVEX_API int32_t QvxSetElements(const char16_t* name, int32_t first, int32_t count,
+                                   const int32_t* values);
+// Elements first to first + count - 1 into values; all inside the array or
+// none read.
+QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t count,
+                                   int32_t* values);
 
 // The reference DBGetVar would fill for a name, without logging the lookup.
 //
@@ -120,6 +132,8 @@ QUORVEX_API void QvxLogEnable(int32_t on);
 QUORVEX_API void QvxLogClear(void);  // also zeroes the dropped count
 QUORVEX_API int32_t QvxLogCount(void);
 QUORVEX_API int32_t QvxLogGet(int32_t index, QvxCall* call);
+// Up to count calls from index first on into calls; returns how many.
+QUORVEX_API int32_t QvxLogCopy(int32_t first, int32_t count, QvxCall* calls);
 QUORVEX_API int32_t QvxLogDropped(void);  // calls not kept since the last clear
 
 // Faults: a host operation given something a correct plug-in never passes
@@ -128,7 +142,8 @@ QUORVEX_API int32_t QvxLogDropped(void);  // calls not kept since the last clear
 // documented one, a QVReadString size below 1). The operation then does
 // nothing and gives 0. Tests expect none.
 QUORVEX_API int32_t QvxFaultCount(void);
-// A short description of the first fault since the last reset, or "".
+// A short description of the first fault since the last reset, or "". The
+// text stays put until the next reset.
 QUORVEX_API const char* QvxFirstFault(void);
 
 // --- Argument and result records ---------------------------------------------

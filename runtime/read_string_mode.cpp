@@ -1,5 +1,6 @@
 #include "read_string_mode.h"
 
+#include "lock.h"
 #include "quorvex_api.h"
 
 namespace quorvex {
@@ -16,8 +17,13 @@ int32_t CurrentReadStringMode() {
   return Mode();
 }
 
+void SetReadStringMode(int32_t mode) {
+  Mode() = mode;
+}
+
 }  // namespace quorvex
 
 extern "C" QUORVEX_API void QvxSetReadStringMode(int32_t mode) {
-  quorvex::Mode() = mode;
+  const quorvex::RuntimeLock lock;
+  quorvex::SetReadStringMode(mode);
 }

@@ -6,5 +6,6 @@
 namespace quorvex {
 
 int32_t CurrentReadStringMode();
+void SetReadStringMode(int32_t mode);
 
 }  // namespace quorvex

@@ -37,14 +37,30 @@ HostBytes HostBytesFor(uint16_t number) {
 }  // namespace
 
 int32_t Variable::Highest() const {
-  return kind == Kind::Array ? static_cast<int32_t>(elements.size()) - 1 : 0;
+  return kind == Kind::Array ? highest_ : 0;
+}
+
+void Variable::SetElement(int32_t index, int32_t value) {
+  int32_t& element = elements_[static_cast<size_t>(index)];
+  if (element == 0 && value != 0 && written_.size() < elements_.size()) written_.push_back(index);
+  element = value;
+}
+
+void Variable::ZeroWritten() {
+  if (written_.size() >= elements_.size()) {
+    std::fill(elements_.begin(), elements_.end(), 0);
+  } else {
+    for (int32_t index : written_) elements_[static_cast<size_t>(index)] = 0;
+  }
+  written_.clear();
 }
 
 void Variable::MakeInt(int32_t value) {
   kind = Kind::Int;
   integer = value;
   text.clear();
-  elements.clear();
+  ZeroWritten();
+  highest_ = 0;
   hasDefinition = true;
   def.word = kDefNoise;
 }
@@ -53,7 +69,8 @@ void Variable::MakeText(std::u16string_view value) {
   kind = Kind::Text;
   integer = 0;
   text.assign(value);
-  elements.clear();
+  ZeroWritten();
+  highest_ = 0;
   hasDefinition = true;
   def.word = kDefNoise;
 }
@@ -62,35 +79,44 @@ void Variable::MakeArray(int32_t highest, bool withDefinition) {
   kind = Kind::Array;
   integer = 0;
   text.clear();
-  elements.assign(static_cast<size_t>(highest) + 1, 0);
+  ZeroWritten();
+  if (elements_.size() <= static_cast<size_t>(highest))
+    elements_.resize(static_cast<size_t>(highest) + 1);
+  highest_ = highest;
   hasDefinition = withDefinition;
   def.word = kDefNoise | (static_cast<uint32_t>(highest) << 7);
 }
 
+// The dropped elements keep their values, out of reach, until the storage is
+// zeroed for its next use.
 void Variable::Shrink(int32_t highest) {
-  elements.resize(static_cast<size_t>(highest) + 1);
+  highest_ = highest;
   def.word = kDefNoise | (static_cast<uint32_t>(highest) << 7);
 }
 
 void Database::Clear() {
-  byNumber_.clear();
+  for (uint16_t number : defined_) byNumber_[number]->live_ = false;
+  defined_.clear();
   byName_.clear();
 }
 
 Variable* Database::Define(std::u16string_view name) {
   if (Variable* existing = Find(name)) return existing;
-  int32_t ordinal = static_cast<int32_t>(byName_.size());
+  int32_t ordinal = static_cast<int32_t>(defined_.size());
   if (ordinal >= kMaxVariables) return nullptr;
   uint16_t number = NumberOfDefinition(ordinal);
   if (byNumber_.empty()) byNumber_.resize(kMaxVariables + 1);
-  auto variable = std::make_unique<Variable>();
+  std::unique_ptr<Variable>& variable = byNumber_[number];
+  if (!variable) variable = std::make_unique<Variable>();
   variable->name.assign(name);
   variable->number = number;
   HostBytes host = HostBytesFor(number);
   std::copy_n(host.bytes, 6, variable->host);
+  variable->MakeInt(0);
+  variable->live_ = true;
   byName_.emplace(variable->name, number);
-  byNumber_[number] = std::move(variable);
-  return byNumber_[number].get();
+  defined_.push_back(number);
+  return variable.get();
 }
 
 Variable* Database::Find(std::u16string_view name) {

@@ -76,6 +76,38 @@ TEST_F(RuntimeDatabase, AccessorsWorkOnTheirOwnKindOnly) {
   EXPECT_EQ(Elements(u"A", 0, 3), (std::vector<int32_t>{0, 0, 77}));
 }
 
+// The bulk copies take the whole range or nothing: a refused one leaves both
+// the array and the caller's values as they were.
+TEST_F(RuntimeDatabase, BulkElementCopiesAreAllOrNothing) {
+  DefineArray(u"A", 4);
+  DefineInt(u"N", 1);
+  const int32_t three[] = {7, 8, 9};
+  ASSERT_NE(QvxSetElements(u"A", 1, 3, three), 0);
+  int32_t all[5] = {};
+  ASSERT_NE(QvxGetElements(u"A", 0, 5, all), 0);
+  EXPECT_EQ(std::vector<int32_t>(all, all + 5), (std::vector<int32_t>{0, 7, 8, 9, 0}));
+  struct Case {
+    const char* what;
+    const char16_t* name;
+    int32_t first;
+    int32_t count;
+  };
+  const Case refused[] = {
+      {"past the highest index", u"A", 3, 3}, {"first above it", u"A", 5, 0},
+      {"first below 0", u"A", -1, 2},         {"negative count", u"A", 0, -1},
+      {"not an array", u"N", 0, 1},           {"no variable", u"B", 0, 1},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    int32_t values[3] = {-5, -5, -5};
+    EXPECT_EQ(QvxSetElements(c.name, c.first, c.count, values), 0);
+    EXPECT_EQ(QvxGetElements(c.name, c.first, c.count, values), 0);
+    EXPECT_EQ(std::vector<int32_t>(values, values + 3), (std::vector<int32_t>{-5, -5, -5}));
+    EXPECT_EQ(Elements(u"A", 0, 5), (std::vector<int32_t>{0, 7, 8, 9, 0}));
+  }
+  EXPECT_EQ(QvxGetElements(u"A", 0, 1, nullptr), 0);
+}
+
 TEST_F(RuntimeDatabase, RedefinitionReplacesKindAndValue) {
   int32_t number = DefineArray(u"X", 5);
   SetElements(u"X", 0, {1, 2, 3});

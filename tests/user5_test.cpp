@@ -157,6 +157,7 @@ TEST_F(User5Test, RunStopsAtTheFirstLimit) {
       {"count above 1025", 2000, 3, 1026, 1025},
       {"largest count", 2000, 0, INT_MAX, 1025},
       {"1025 elements end at the highest index", 1024, 0, 5000, 1025},
+      {"highest index with bit 16 set", 65541, 0, 20, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -111,6 +111,7 @@ TEST_F(User6Test, RunEndsWithTheTextOrTheArray) {
       {"1024 units, the most the buffer holds", 600, 0, 1024, 512},
       {"1023 units", 600, 3, 1023, 512},
       {"a longer text: its first 1024 units", 600, 0, 3000, 512},
+      {"highest index with bit 16 set", 65541, 0, 40, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
