@@ -283,14 +283,7 @@ bool Parser::ReadCall(std::string_view function, Call& call) {
 
 bool Parser::ReadValue(Value& value) {
   const char c = Peek();
-  if (c == '"') {
-    value.kind = Value::Kind::Text;
-    return ReadText(value.text);
-  }
-  if (c == '-' || IsDigit(c)) {
-    value.kind = Value::Kind::Integer;
-    return ReadInteger(value.integer);
-  }
+  if (c == '"' || c == '-' || IsDigit(c)) return ReadLiteral(value);
   const size_t start = pos_;
   const std::string_view word = ReadWord();
   if (IsFunctionName(word) && Peek() == '(') {

@@ -6,26 +6,12 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "run_patterns.h"
 #include "user_functions.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// Element i of a patterned array holds 'A' + i % 26 low and 'a' + i % 26
-// high: no zero byte anywhere.
-int32_t Pattern(int32_t i) {
-  return (0x41 + i % 26) | (0x61 + i % 26) << 8;
-}
-
-std::u16string PatternText(int32_t first, int32_t count) {
-  std::u16string text;
-  for (int32_t i = first; i < first + count; ++i) {
-    text += static_cast<char16_t>(0x41 + i % 26);
-    text += static_cast<char16_t>(0x61 + i % 26);
-  }
-  return text;
-}
 
 class User5Test : public HostTest {
  protected:

@@ -5,36 +5,12 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "run_patterns.h"
 #include "user_functions.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// QVWriteInt2 for each value, to consecutive elements from first.
-std::vector<Op> Writes(std::u16string_view name, int32_t first,
-                       const std::vector<int32_t>& values) {
-  std::vector<Op> ops;
-  for (size_t k = 0; k < values.size(); ++k) {
-    ops.push_back(Op::WriteInt2(name, first + static_cast<int32_t>(k), values[k]));
-  }
-  return ops;
-}
-
-// A text of length units cycling through the capitals, and its packing.
-std::u16string Letters(int32_t length) {
-  std::u16string text;
-  for (int32_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'A' + i % 26);
-  return text;
-}
-
-std::vector<int32_t> Packed(std::u16string_view text) {
-  std::vector<int32_t> values;
-  for (size_t i = 0; i < text.size(); i += 2) {
-    values.push_back(text[i] + 256 * (i + 1 < text.size() ? text[i + 1] : 0));
-  }
-  return values;
-}
 
 class User6Test : public HostTest {
  protected:

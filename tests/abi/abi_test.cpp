@@ -12,6 +12,7 @@
 
 #include "host_fixture.h"
 #include "plugin_module.h"
+#include "run_patterns.h"
 
 extern "C" {
 void ZelAbiCall(UserFunction fn, HostValue* result, int32_t argc, HostValue** argv,
@@ -35,42 +36,6 @@ int32_t misalign = 0;
 
 void ThroughThunk(HostValue* result, int32_t argc, HostValue** argv) {
   ZelAbiCall(target, result, argc, argv, misalign);
-}
-
-int32_t Pattern(int32_t i) {
-  return (0x41 + i % 26) | (0x61 + i % 26) << 8;
-}
-
-std::u16string PatternText(int32_t first, int32_t count) {
-  std::u16string text;
-  for (int32_t i = first; i < first + count; ++i) {
-    text += static_cast<char16_t>(0x41 + i % 26);
-    text += static_cast<char16_t>(0x61 + i % 26);
-  }
-  return text;
-}
-
-std::u16string Letters(int32_t length) {
-  std::u16string text;
-  for (int32_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'A' + i % 26);
-  return text;
-}
-
-std::vector<int32_t> Packed(std::u16string_view text, size_t most) {
-  std::vector<int32_t> values;
-  for (size_t i = 0; i < text.size() && values.size() < most; i += 2) {
-    values.push_back(text[i] + 256 * (i + 1 < text.size() ? text[i + 1] : 0));
-  }
-  return values;
-}
-
-std::vector<Op> Writes(std::u16string_view name, int32_t first,
-                       const std::vector<int32_t>& values) {
-  std::vector<Op> ops;
-  for (size_t k = 0; k < values.size(); ++k) {
-    ops.push_back(Op::WriteInt2(name, first + static_cast<int32_t>(k), values[k]));
-  }
-  return ops;
 }
 
 enum class Fn { User5, User6 };
