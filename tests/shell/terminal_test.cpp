@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -72,7 +73,28 @@ void Await(Terminal& terminal, const std::string& text) {
   }
 }
 
+// Keys that reach the terminal before the line editor has left line mode
+// meet the line discipline instead: Ctrl-D there becomes an end of file that
+// raw mode later reads as a NUL. So each key waits for raw mode.
+void AwaitRawMode(Terminal& terminal) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    termios mode{};
+    if (tcgetattr(terminal.master, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return;
+    if (std::chrono::steady_clock::now() > deadline) {
+      Fail(terminal, "the terminal never left line mode");
+    }
+    pollfd ready{terminal.master, POLLIN, 0};
+    if (poll(&ready, 1, 1) > 0) {
+      char buffer[4096];
+      const ssize_t got = read(terminal.master, buffer, sizeof buffer);
+      if (got > 0) terminal.seen.append(buffer, static_cast<size_t>(got));
+    }
+  }
+}
+
 void Type(Terminal& terminal, const std::string& keys) {
+  AwaitRawMode(terminal);
   if (write(terminal.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
     Fail(terminal, "cannot type");
   }
