@@ -35,7 +35,8 @@ void User5(HostValue* result, int32_t argc, HostValue** argv) {
   const VarDef& definition = *def;
   char16_t* text = result->text;
   char16_t* const end = text + 2 * count;
-  for (int32_t word = IndexWordOf(start); text != end && WordWithinArray(word, definition); --word) {
+  int32_t word = IndexWordOf(start);
+  for (; text != end && WordWithinArray(word, definition); --word) {
     SetIndexWord(array, word);
     const int32_t value = QVReadInt(&array);
     *text++ = static_cast<char16_t>(value & 0xFF);
