@@ -65,17 +65,24 @@ section_text() {
     END { print text }'
 }
 
-# The CRC-32 of a file, as gzip's trailer holds it: a little-endian word.
+# The 32-bit value of 4 little-endian bytes, given in hex.
+le_word() {
+  echo "$1" | sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/'
+}
+
+# The CRC-32 of a file, as gzip's trailer holds it.
 crc32() {
-  gzip -1 -c <"$1" | tail -c 8 | od -An -tx4 -N4 | tr -d ' '
+  le_word "$(gzip -1 -c <"$1" | tail -c 8 | od -An -tx1 -N4 | tr -d ' \n')"
 }
 
 # The CRC-32 in $1's .gnu_debuglink: the word after the name $2, its NUL and
-# the padding to a multiple of 4 bytes.
+# the padding to a multiple of 4 bytes. Both objdumps print 16 bytes a line,
+# in 35 columns after the address.
 debuglink_crc() {
-  at=$("$objdump" -h "$1" | awk '$2 == ".gnu_debuglink" { print $6 }')
-  [ -n "$at" ] || return
-  od -An -tx4 -N4 -j $((0x$at + ($(printf %s "$2" | wc -c) + 4) / 4 * 4)) "$1" | tr -d ' '
+  hex=$("$objdump" -s -j .gnu_debuglink "$1" 2>/dev/null |
+    awk '/^ [0-9a-f]+ / { sub(/^ [0-9a-f]+ /, ""); line = substr($0, 1, 35); gsub(/ /, "", line); printf "%s", line }')
+  at=$(((${#2} + 4) / 4 * 4))
+  le_word "$(echo "$hex" | cut -c $((2 * at + 1))-$((2 * at + 8)))"
 }
 
 # Stripped, with a .gnu_debuglink naming the debug file, which lies beside it,
