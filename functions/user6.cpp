@@ -10,7 +10,7 @@ namespace {
 
 // 1024 units of text and the NUL: at most 512 elements per call.
 constexpr int32_t TEXT_BUFFER_CHARS = 1025;
-constexpr int32_t MAX_ELEMENTS = (TEXT_BUFFER_CHARS - 1) / 2;
+constexpr int32_t MAX_PAIRS = (TEXT_BUFFER_CHARS - 1) / 2;
 
 // The packing rule: nothing is masked.
 inline int32_t PackedElement(char16_t first, char16_t second) {
@@ -39,7 +39,7 @@ void User6(HostValue* result, int32_t argc, HostValue** argv) {
   char16_t text[TEXT_BUFFER_CHARS] = {};
   QVReadString(&source, text, TEXT_BUFFER_CHARS);
   text[TEXT_BUFFER_CHARS - 1] = 0;
-  text[2 * AddressableCount(start, MAX_ELEMENTS)] = 0;
+  text[2 * AddressableCount(start, MAX_PAIRS)] = 0;
 
   // The index word itself counts the run, as in User5, and the highest index
   // is read afresh before every element for the same reason: the host may
