@@ -8,11 +8,15 @@ TALLY := build/tally.txt
 
 test: deps
 	@mkdir -p build && rm -f $(TALLY)
-	@for s in $(SUITES); do ./cmake/run-suite.sh $$s $(TALLY); done
+	@for s in $(SUITES); do ./cmake/run-suite.sh $$s $(TALLY) || true; done
 	@./cmake/release-check.sh $(TALLY) || true
 	@./cmake/fuzz.sh 30 $(TALLY) || true
 	@./cmake/lint.sh $(TALLY) || true
 	@./cmake/summary.sh $(TALLY)
+
+# One suite alone: make native, make win32 (under Wine), make asan, make tsan.
+$(SUITES): deps
+	@./cmake/run-suite.sh $@
 
 # The build's own chatter goes to a log, shown only when the build fails.
 demo: deps

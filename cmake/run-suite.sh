@@ -1,8 +1,10 @@
 #!/bin/sh
-# Configures, builds and tests one preset; appends "NAME PASSED FAILED" to the
-# tally file so that make can print one summary line at the end.
+# Configures, builds and tests one preset, and fails if anything did. With a
+# tally file, appends "NAME PASSED FAILED" to it, so that make test can print
+# one summary line at the end.
+#   run-suite.sh PRESET [TALLY]
 preset=$1
-tally=$2
+tally=${2:-}
 jobs=${JOBS:-$(nproc)}
 log=build/$preset-ctest.log
 mkdir -p build
@@ -12,8 +14,10 @@ if cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$
   failed=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
   total=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
   if [ -z "$line" ]; then failed=1; total=1; fi
-  echo "$preset $((total - failed)) $failed" >>"$tally"
 else
   echo "$preset: build failed"
-  echo "$preset 0 1" >>"$tally"
+  failed=1
+  total=1
 fi
+[ -z "$tally" ] || echo "$preset $((total - failed)) $failed" >>"$tally"
+[ "$failed" -eq 0 ]
