@@ -61,7 +61,7 @@ release_in() {
 }
 
 release_clone() {
-  git clone -q --no-checkout "$root" "$work/first" &&
+  git clone -q --no-hardlinks --no-checkout "$root" "$work/first" &&
     git -C "$work/first" checkout -q --detach "$(git rev-parse HEAD)" && release_in "$work/first"
 }
 
