@@ -2,9 +2,10 @@
 # The release must come out the same wherever and whenever it is built, and
 # ship the binaries the suites tested: releases a clone of the repository,
 # then the source archive that release wrote, unpacked in a folder without
-# .git, compares the binary archives byte for byte, compares the binaries in
-# them with those of build/win32 and build/native, checks the checksums, the
-# licence, the notices and the README.txt files, reads the shipped DLL's
+# .git, compares the binary archives byte for byte, checks that their entries
+# are sorted, compares the binaries and debug files in them with those of
+# build/win32 and build/native, checks the checksums, the
+# licence, the notices and the README.txt files, reads the shipped plug-ins'
 # properties and runs the examples with the kit, unpacked, under Wine. With a
 # tally file, appends "release PASSED FAILED".
 #
@@ -128,6 +129,32 @@ shipped_dll_properties() {
     "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll
 }
 
+# Every archive lists its entries in sorted order, so that its bytes do not
+# hang on the order a filesystem happens to list a folder in.
+archives_sorted() {
+  status=0
+  for archive in "$work/first/dist"/*.zip "$work/first/dist"/*.tar.gz; do
+    entries=$work/$(basename "$archive").entries
+    case $archive in
+    *.zip) unzip -Z1 "$archive" >"$entries" ;;
+    *) tar -tzf "$archive" >"$entries" ;;
+    esac || status=1
+    LC_ALL=C sort -c "$entries" || { echo "$archive: entries not in sorted order" && status=1; }
+  done
+  return $status
+}
+
+# The shipped debug files are the tested ones, which the suites checked
+# against their plug-ins' .gnu_debuglink.
+shipped_debug_as_tested() {
+  cmp "$work/zip/zeltext.dll.debug" build/win32/bin/zeltext.dll.debug || return 1
+  cmp "$work/tar"/*/libzeltext.so.debug build/native/bin/libzeltext.so.debug
+}
+
+shipped_so_properties() {
+  sh tests/check_artifacts.sh elf objdump nm objcopy "$version" "$work/tar"/*/libzeltext.so build/native/bin/libquorvex.so
+}
+
 # The deploy zip never holds the stand-in runtime; every archive holds the
 # licence.
 archive_contents() {
@@ -240,10 +267,13 @@ else
   check "released two copies of the tree" release_copies
 fi
 check "binary archives byte-identical" same_archives
+check "archive entries sorted" archives_sorted
 check "one SHA256SUMS over the archives" sums_cover_archives
 check "archives unpacked" unpack
 check "shipped binaries are the tested ones, checksums hold" shipped_as_tested
 check "shipped DLL's properties" shipped_dll_properties
+check "shipped debug files are the tested ones" shipped_debug_as_tested
+check "shipped .so's properties" shipped_so_properties
 check "licence in every archive, no stand-in in the deploy zip" archive_contents
 check "notices cover every archive linked in" notices_cover_links
 check "README.txt files plain text" readme_files
