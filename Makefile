@@ -8,15 +8,15 @@ TALLY := build/tally.txt
 
 test: deps
 	@mkdir -p build && rm -f $(TALLY)
-	@for s in $(SUITES); do ./cmake/run-suite.sh $$s $(TALLY) || true; done
-	@./cmake/release-check.sh $(TALLY) || true
-	@./cmake/fuzz.sh 30 $(TALLY) || true
-	@./cmake/lint.sh $(TALLY) || true
-	@./cmake/summary.sh $(TALLY)
+	@for s in $(SUITES); do ./scripts/run-suite.sh $$s $(TALLY) || true; done
+	@./scripts/release-check.sh $(TALLY) || true
+	@./scripts/fuzz.sh 30 $(TALLY) || true
+	@./scripts/lint.sh $(TALLY) || true
+	@./scripts/summary.sh $(TALLY)
 
 # One suite alone: make native, make win32 (under Wine), make asan, make tsan.
 $(SUITES): deps
-	@./cmake/run-suite.sh $@
+	@./scripts/run-suite.sh $@
 
 # The build's own chatter goes to a log, shown only when the build fails.
 demo: deps
@@ -32,7 +32,7 @@ demo-win32: deps
 	@cmake --preset win32 >build/demo-win32-build.log 2>&1 && \
 	  cmake --build --preset win32 -j $$(nproc) --target zelhost >>build/demo-win32-build.log 2>&1 || \
 	  { cat build/demo-win32-build.log; exit 1; }
-	@./cmake/wine-run.sh build/win32/wineprefix build/win32/bin/zelhost.exe examples/*.zel
+	@./scripts/wine-run.sh build/win32/wineprefix build/win32/bin/zelhost.exe examples/*.zel
 
 # Time against the host's floor, then the plug-in's own instructions per
 # element on x86-64 and on i686 (the code that ships); the figures come last.
@@ -46,18 +46,18 @@ bench: deps
 
 # Every fuzz target for FUZZ_TIME seconds (make fuzz FUZZ_TIME=60).
 fuzz: deps
-	./cmake/fuzz.sh $(FUZZ_TIME)
+	./scripts/fuzz.sh $(FUZZ_TIME)
 
 lint: deps
-	./cmake/lint.sh
+	./scripts/lint.sh
 
 # The archives to ship, and their SHA256SUMS, in dist/; DIRTY=1 releases
 # uncommitted changes as VERSION+dirty.
 release: deps
-	@DIRTY=$(DIRTY) ./cmake/release.sh dist
+	@DIRTY=$(DIRTY) ./scripts/release.sh dist
 
 deps:
-	@./cmake/install-deps.sh
+	@./scripts/install-deps.sh
 
 clean:
 	rm -rf build

@@ -10,14 +10,14 @@
 #   release.sh [OUT]
 set -eu
 out=${1:-dist}
-jobs=${JOBS:-$(nproc)}
-stage=build/release
-mkdir -p build "$out"
+mkdir -p "$out"
 out=$(cd "$out" && pwd)
+. "$(dirname "$0")/common.sh"
+stage=build/release
 export TZ=UTC LC_ALL=C
 
 # The commit: git's in a checkout (of this folder, not of one around it),
-# else the one git archive stamped into cmake/commit-stamp.
+# else the one git archive stamped into scripts/commit-stamp.
 suffix=""
 in_git=false
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
@@ -33,7 +33,7 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
   fi
   [ -z "$changed" ] || suffix=+dirty
 else
-  read -r commit time <cmake/commit-stamp
+  read -r commit time <scripts/commit-stamp
   case $commit in
   [0-9a-f]*) ;;
   *)
@@ -46,20 +46,18 @@ fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$time}
 
 # Only what ships: the plug-ins, and for the kit zelhost and the runtime.
-build() {
-  preset=$1
-  shift
-  log=build/release-$preset.log
-  if ! { cmake --preset "$preset" "-DZEL_VERSION_SUFFIX=$suffix" &&
-    cmake --build --preset "$preset" -j "$jobs" --target "$@"; } >"$log" 2>&1; then
+version_suffix=$suffix
+release_build() {
+  log=build/release-$1.log
+  if ! build "$@" >"$log" 2>&1; then
     cat "$log"
-    echo "release: the $preset build failed" >&2
+    echo "release: the $1 build failed" >&2
     exit 1
   fi
 }
-build win32 zeltext zelhost
-build native zeltext
-version=$(sed -n 's/^#define ZEL_VERSION "\(.*\)"$/\1/p' build/native/generated/zel_version.h)
+release_build win32 zeltext zelhost
+release_build native zeltext
+version=$(built_version)
 [ -n "$version" ] || { echo "release: no version in zel_version.h" >&2; exit 1; }
 if ! grep -q "^## \[${version%"$suffix"}\] - [0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\$" CHANGELOG.md; then
   echo "release: CHANGELOG.md has no entry \"## [${version%"$suffix"}] - YYYY-MM-DD\"" >&2
@@ -80,7 +78,7 @@ readme() {
     index($0, "<!-- " drop ": begin -->") { off = 1; next }
     index($0, "<!-- " drop ": end -->") { off = 0; next }
     on && !off' README.md |
-    pandoc -f markdown-smart -t plain --columns=78 --lua-filter cmake/readme-plain.lua | sed 's/ *$//'
+    pandoc -f markdown-smart -t plain --columns=78 --lua-filter scripts/readme-plain.lua | sed 's/ *$//'
 }
 
 # For Windows' Notepad as it was before Windows 10: CRLF line ends, and a
@@ -96,7 +94,7 @@ stage() {
   dir=$1
   shift
   cp LICENSE "$dir/"
-  ./cmake/notices.sh "$@" >"$dir/THIRD-PARTY-NOTICES.txt"
+  ./scripts/notices.sh "$@" >"$dir/THIRD-PARTY-NOTICES.txt"
   case $dir in *win32*) for_notepad <"$dir/THIRD-PARTY-NOTICES.txt" >"$dir/notices" &&
     mv "$dir/notices" "$dir/THIRD-PARTY-NOTICES.txt" ;; esac
   (cd "$dir" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort | xargs sha256sum >SHA256SUMS)
@@ -147,7 +145,7 @@ tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owne
 files="$kit_file $zip_file $tar_file"
 if $in_git && [ -z "$suffix" ]; then
   # git archive gives every entry the commit's time, and stamps its id and
-  # time into cmake/commit-stamp (.gitattributes).
+  # time into scripts/commit-stamp (.gitattributes).
   git -c tar.umask=0022 archive --format=tar --prefix="zeltext-$version-src/" HEAD | gzip -9 -n >"$out/$src_file"
   files="$files $src_file"
 fi

@@ -3,12 +3,12 @@
 # tally file, appends "NAME PASSED FAILED" to it, so that make test can print
 # one summary line at the end.
 #   run-suite.sh PRESET [TALLY]
+. "$(dirname "$0")/common.sh"
 preset=$1
 tally=${2:-}
-jobs=${JOBS:-$(nproc)}
+area=$preset
 log=build/$preset-ctest.log
-mkdir -p build
-if cmake --preset "$preset" -DZEL_VERSION_SUFFIX= >/dev/null && cmake --build --preset "$preset" -j "$jobs"; then
+if build "$preset"; then
   ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   failed=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
@@ -19,5 +19,5 @@ else
   failed=1
   total=1
 fi
-[ -z "$tally" ] || echo "$preset $((total - failed)) $failed" >>"$tally"
-[ "$failed" -eq 0 ]
+passed=$((total - failed))
+finish "$tally"

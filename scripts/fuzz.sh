@@ -3,15 +3,17 @@
 # scratch corpus under build/fuzz/NAME that grows from run to run, seeded from
 # fuzz/corpus/NAME. Prints each target's executions per second and corpus
 # size; with a tally file, appends "fuzz PASSED FAILED", counted in targets.
+. "$(dirname "$0")/common.sh"
 seconds=${1:-600}
 tally=${2:-}
-jobs=${JOBS:-$(nproc)}
+area=fuzz
 bin=build/asan/bin
 mkdir -p build/fuzz
 
-if ! { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs"; }; then
+if ! build asan; then
   echo "fuzz: build failed"
-  [ -z "$tally" ] || echo "fuzz 0 1" >>"$tally"
+  failed=1
+  finish "$tally"
   exit 1
 fi
 
@@ -39,8 +41,6 @@ for t in $targets; do
   echo $! >"$dir/pid"
 done
 
-passed=0
-failed=0
 for t in $targets; do
   dir=build/fuzz/$t
   if wait "$(cat "$dir/pid")"; then
@@ -56,5 +56,4 @@ for t in $targets; do
   corp=$(grep -o 'corp: [0-9]*/[0-9]*[a-zA-Z]*' "$dir/log" | tail -n 1 | cut -d' ' -f2)
   echo "fuzz: $t $verdict: $execs runs, $rate exec/s, corpus $corp (units/bytes), $(ls "$dir/corpus" | wc -l) files in $dir/corpus"
 done
-[ -z "$tally" ] || echo "fuzz $passed $failed" >>"$tally"
-[ "$failed" -eq 0 ]
+finish "$tally"

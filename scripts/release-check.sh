@@ -13,29 +13,27 @@
 # a git checkout) it releases two copies of the working tree instead, each
 # stamped as HEAD so that they carry the version the suites' builds carry,
 # and leaves out the source archive's round trip, which needs a commit.
+#
+# The tested binaries it compares with are built first, as the suites build
+# them (nothing to do after make test's suites).
 #   release-check.sh [TALLY]
+. "$(dirname "$0")/common.sh"
 tally=${1:-}
 root=$(pwd)
 work=build/release-check
-passed=0
-failed=0
-
-check() {
-  check_name=$1
-  shift
-  if "$@" >"$work/$check_name.log" 2>&1; then
-    passed=$((passed + 1))
-    echo "release: $check_name"
-  else
-    failed=$((failed + 1))
-    echo "release: $check_name FAILED"
-    cat "$work/$check_name.log"
-  fi
-}
+area=release
+logs=$work
 
 rm -rf "$work"
 mkdir -p "$work"
-version=$(sed -n 's/^#define ZEL_VERSION "\(.*\)"$/\1/p' build/native/generated/zel_version.h)
+if ! { build win32 zeltext zelhost && build native zeltext quorvex; } >"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  echo "release: the tested binaries could not be built"
+  failed=1
+  finish "$tally"
+  exit 1
+fi
+version=$(built_version)
 zip_file=zeltext-$version-win32.zip
 kit_file=zeltext-$version-win32-zelhost.zip
 tar_file=zeltext-$version-linux-x86_64.tar.gz
@@ -58,7 +56,7 @@ tree_files() {
 
 # release_in DIR: make's release in DIR, into DIR/dist.
 release_in() {
-  (cd "$1" && ./cmake/release.sh dist)
+  (cd "$1" && ./scripts/release.sh dist)
 }
 
 release_clone() {
@@ -76,7 +74,7 @@ release_source_archive() {
 copy_tree() {
   mkdir -p "$1" && tree_files | tar -cf - -T - | tar -xf - -C "$1" || return 1
   if git rev-parse HEAD >/dev/null 2>&1; then
-    git log -1 --format='%H %ct' >"$1/cmake/commit-stamp"
+    git log -1 --format='%H %ct' >"$1/scripts/commit-stamp"
   fi
 }
 
@@ -175,7 +173,7 @@ notices_cover() {
   listed=$(tr -d '\r' <"$1" | awk -v file="$2 links in:" '$0 == file { on = 1; next }
     on && /^  / { print; next } { on = 0 }' | tr ' ' '\n' | sed '/^$/d')
   status=0
-  for f in $(./cmake/notices.sh --inputs "$3"); do
+  for f in $(./scripts/notices.sh --inputs "$3"); do
     echo "$listed" | grep -qxF "$(basename "$f")" || { echo "$1: $2 links $f, not in the notices"; status=1; }
   done
   return $status
@@ -223,7 +221,7 @@ kit_runs_examples() {
   status=0
   for script in "$work/kit/examples"/*.zel; do
     name=$(basename "$script" .zel)
-    (cd "$work/kit" && "$root/cmake/wine-run.sh" "$root/build/win32/wineprefix" zelhost.exe "examples/$name.zel" \
+    (cd "$work/kit" && "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" zelhost.exe "examples/$name.zel" \
       >"$root/$work/$name.stdout" 2>"$root/$work/$name.stderr")
     code=$?
     { tr -d '\r' <"$work/$name.stdout"; echo "--- standard error"; tr -d '\r' <"$work/$name.stderr"
@@ -239,14 +237,14 @@ kit_runs_examples() {
 dirty_tree() {
   clone=$work/first
   echo "// changed" >>"$clone/functions/user5.cpp"
-  if (cd "$clone" && ./cmake/release.sh dirty-dist) >"$work/refused.txt" 2>&1; then
+  if (cd "$clone" && ./scripts/release.sh dirty-dist) >"$work/refused.txt" 2>&1; then
     echo "a release of uncommitted changes went ahead"
     return 1
   fi
   cat "$work/refused.txt"
   grep -q "functions/user5.cpp" "$work/refused.txt" || return 1
   [ ! -e "$clone/dirty-dist" ] || [ -z "$(ls "$clone/dirty-dist")" ] || return 1
-  (cd "$clone" && DIRTY=1 ./cmake/release.sh dirty-dist) || return 1
+  (cd "$clone" && DIRTY=1 ./scripts/release.sh dirty-dist) || return 1
   ls "$clone/dirty-dist"
   for f in "zeltext-$version+dirty-win32.zip" "zeltext-$version+dirty-win32-zelhost.zip" \
     "zeltext-$version+dirty-linux-x86_64.tar.gz"; do
@@ -279,5 +277,4 @@ check "notices cover every archive linked in" notices_cover_links
 check "README.txt files plain text" readme_files
 check "kit's examples under Wine" kit_runs_examples
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
-[ -z "$tally" ] || echo "release $passed $failed" >>"$tally"
-[ "$failed" -eq 0 ]
+finish "$tally"
