@@ -25,7 +25,6 @@ ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string&
   std::string line;
   bool too_long = false;
   for (long number = 1;; ++number) {
-    if (style.prompt) out << "zel> " << std::flush;
     if (!reader.Next(line, too_long)) break;
     std::string error;
     if (too_long) {
@@ -44,6 +43,6 @@ ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string&
     }
     if (outcome.quit) break;
   }
-  if (style.prompt || style.echo) out << "\n";
+  if (style.echo) out << "\n";
   return outcome;
 }
