@@ -86,7 +86,7 @@ ScriptOutcome RunOne(Session& session, const std::string& script, const std::str
 }
 
 std::string VersionLine(const PluginLibrary& plugin) {
-  const std::string line = std::string("zelhost ") + ZEL_VERSION;
+  std::string line = std::string("zelhost ") + ZEL_VERSION;
   if (!plugin.loaded()) return line;
   const std::string version = plugin.version();
   return line + (version.empty() ? ", plug-in without a version" : ", plug-in " + version);
