@@ -103,27 +103,29 @@ Typed ReadTypedLine(HANDLE input, std::u16string& units, bool& too_long) {
   g_at_prompt = true;
   Typed typed = Typed::kEnd;
   for (;;) {
-    char16_t buffer[4096];
+    constexpr DWORD kChunk = 4096;
+    char16_t buffer[kChunk];
     DWORD read = 0;
     CONSOLE_READCONSOLE_CONTROL control = {};
     control.nLength = sizeof control;
     control.dwCtrlWakeupMask = 1u << kCtrlD;
-    const bool ok = ReadConsoleW(input, buffer, 4096, &read, &control) != 0;
+    const bool ok = ReadConsoleW(input, buffer, kChunk, &read, &control) != 0;
     if (ok && read == 0 && (g_interrupted || GetLastError() == ERROR_OPERATION_ABORTED)) {
       typed = Typed::kInterrupted;
       break;
     }
     if (!ok || read == 0) break;
-    if (buffer[read - 1] == kCtrlD) {
-      if (units.empty() && read == 1) break;
-      --read;  // Ctrl-D after some text: go on reading the line
+    std::u16string chunk(buffer, read);
+    if (const size_t at = chunk.find(kCtrlD); at != std::u16string::npos) {
+      if (units.empty() && chunk.size() == 1) break;
+      chunk.erase(at, 1);  // Ctrl-D within some text: go on reading the line
     }
     if (units.size() < kLineMax) {
-      units.append(buffer, read);
+      units += chunk;
     } else {
       too_long = true;
     }
-    if (read > 0 && buffer[read - 1] == u'\n') {
+    if (!chunk.empty() && chunk.back() == u'\n') {
       typed = !units.empty() && units[0] == kCtrlZ ? Typed::kEnd : Typed::kLine;
       break;
     }
