@@ -19,14 +19,20 @@ void OnInterrupt(int) {
   g_interrupted = 1;
 }
 
-// The environment's character type when it is UTF-8; a C or POSIX locale
-// (or any other) gets C.UTF-8, since a terminal today sends UTF-8.
+// The environment's character type, unless it is the C or POSIX locale's
+// ASCII, which drops every byte above 127: then C.UTF-8, since a terminal
+// today sends UTF-8. Any other locale passes its terminal's bytes through
+// (a single-byte one even UTF-8 that it takes for pairs of characters), and
+// what is not UTF-8 the shell reports.
 locale_t EditorLocale() {
   locale_t chosen = newlocale(LC_CTYPE_MASK, "", nullptr);
-  if (chosen != nullptr && std::strcmp(nl_langinfo_l(CODESET, chosen), "UTF-8") == 0) {
-    return chosen;
+  if (chosen != nullptr) {
+    const char* codeset = nl_langinfo_l(CODESET, chosen);
+    if (std::strcmp(codeset, "ANSI_X3.4-1968") != 0 && std::strcmp(codeset, "ASCII") != 0) {
+      return chosen;
+    }
+    freelocale(chosen);
   }
-  if (chosen != nullptr) freelocale(chosen);
   return newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
 }
 

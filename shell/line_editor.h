@@ -3,10 +3,10 @@
 // edits lines itself.
 //
 // libedit decodes keys by the C library's locale, and in the C locale drops
-// every byte above 127. So it runs in a UTF-8 locale of its own (the
-// environment's, else C.UTF-8), set for this thread only while it works:
-// the rest of the shell never sees a locale, and the bytes it hands over are
-// the UTF-8 the terminal sent.
+// every byte above 127. So it runs in a locale of its own (the
+// environment's, C.UTF-8 in place of C or POSIX), set for this thread only
+// while it works: the rest of the shell never sees a locale, and the bytes
+// it hands over are the UTF-8 the terminal sent.
 #pragma once
 
 #include <locale.h>
