@@ -39,7 +39,10 @@ std::optional<int32_t> Literal(const char16_t* text, int32_t& at) {
 
 }  // namespace
 
-std::optional<ParsedName> ParseName(const char16_t* text) {
+std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex) {
+  bool ignored = false;
+  bool& inBrackets = badIndex != nullptr ? *badIndex : ignored;
+  inBrackets = false;
   if (text == nullptr) return std::nullopt;
   int32_t at = 0;
   ParsedName parsed;
@@ -49,6 +52,7 @@ std::optional<ParsedName> ParseName(const char16_t* text) {
   if (text[at] == u'\0') return parsed;
   if (text[at] != u'[') return std::nullopt;
   ++at;
+  inBrackets = true;
   if (IsDigit(text[at])) {
     auto literal = Literal(text, at);
     if (!literal) return std::nullopt;
@@ -60,7 +64,9 @@ std::optional<ParsedName> ParseName(const char16_t* text) {
     parsed.form = IndexForm::Variable;
     parsed.indexName = *index;
   }
-  if (text[at] != u']' || text[at + 1] != u'\0') return std::nullopt;
+  if (text[at] != u']') return std::nullopt;
+  inBrackets = false;
+  if (text[at + 1] != u'\0') return std::nullopt;
   return parsed;
 }
 

@@ -24,16 +24,21 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zelhost [--plugin PATH] [SCRIPT ...]\n"
+    "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
     "       zelhost --version\n"
     "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
+    "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
+    "--strict makes a call that prints a note fail its line.\n"
     "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
     "Type 'help' for the commands. Exit status: 0 all went well, 1 a line went\n"
-    "wrong or an expect failed, 2 bad options or no plug-in, 3 the plug-in crashed.\n";
+    "wrong or an expect failed, 2 bad options, no plug-in or a script that cannot\n"
+    "be opened, 3 the plug-in crashed, 130 interrupted.\n";
 
 struct Options {
   std::string plugin;
+  std::vector<std::string> commands;  // -e
   std::vector<std::string> scripts;
+  bool strict = false;
   bool help = false;
   bool version = false;
 };
@@ -50,6 +55,10 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
+    } else if (arg == "-e" && i + 1 < argc) {
+      options.commands.emplace_back(argv[++i]);
     } else if (arg == "--plugin" && i + 1 < argc) {
       options.plugin = argv[++i];
     } else if (arg.rfind("--plugin=", 0) == 0 && arg.size() > 9) {
@@ -59,7 +68,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  if (options.scripts.empty()) options.scripts.push_back("-");
+  if (options.scripts.empty() && options.commands.empty()) options.scripts.push_back("-");
   return true;
 }
 
@@ -81,7 +90,7 @@ bool StdinIsTerminal() {
 }
 
 // Natively a terminal gets line editing and history; the reader prompts.
-ScriptOutcome RunTerminal(Session& session) {
+void RunTerminal(ScriptRunner& runner) {
   ScriptStyle style;
   style.echo = false;
 #if defined(_WIN32)
@@ -90,27 +99,32 @@ ScriptOutcome RunTerminal(Session& session) {
 #else
   LineEditor reader("zel> ");
 #endif
-  return RunScript(session, reader, "<stdin>", style, std::cout, std::cerr);
+  runner.Run(reader, "<stdin>", style);
 }
 
-// A script that cannot be read counts as one bad line.
-ScriptOutcome RunOne(Session& session, const std::string& script) {
+// Gives false for a script that cannot be opened; one that cannot be read
+// to its end counts as a bad line.
+bool RunOne(ScriptRunner& runner, const std::string& script) {
   const bool from_stdin = script == "-";
-  if (from_stdin && StdinIsTerminal()) return RunTerminal(session);
-  std::FILE* file = from_stdin ? stdin : std::fopen(script.c_str(), "rb");
+  if (from_stdin && StdinIsTerminal()) {
+    RunTerminal(runner);
+    return true;
+  }
+  std::string why;
+  std::FILE* file = from_stdin ? stdin : OpenScript(script, why);
   if (!file) {
-    std::cerr << "zelhost: cannot open " << script << "\n";
-    return {1, false};
+    std::cout << std::flush;
+    std::cerr << "zelhost: " << why << "\n";
+    return false;
   }
   LineReader reader(file);
-  ScriptOutcome outcome =
-      RunScript(session, reader, from_stdin ? "<stdin>" : script, {}, std::cout, std::cerr);
+  runner.Run(reader, from_stdin ? "<stdin>" : script, {});
   if (std::ferror(file)) {
     std::cerr << "zelhost: cannot read " << script << "\n";
-    ++outcome.bad;
+    runner.CountBad();
   }
   if (!from_stdin) std::fclose(file);
-  return outcome;
+  return true;
 }
 
 int PrintVersion(const PluginLibrary& plugin) {
@@ -144,12 +158,18 @@ int main(int argc, char** argv) {
   }
   InstallCrashGuard();
   Session session(plugin.functions(), std::cout);
-  long long bad = 0;
+  session.Strict(options.strict);
+  ScriptRunner runner(session, std::cout, std::cerr);
+  runner.Prelude(options.commands);
+  if (options.scripts.empty()) {
+    const std::vector<std::string> none;
+    StringLines nothing(none);
+    runner.Run(nothing, "-e", ScriptStyle{false, false});
+  }
   for (const std::string& script : options.scripts) {
-    const ScriptOutcome outcome = RunOne(session, script);
-    bad += outcome.bad;
-    if (outcome.quit) break;
+    if (!RunOne(runner, script)) return 2;
+    if (runner.quit()) break;
   }
   std::cout << std::flush;
-  return bad == 0 ? 0 : 1;
+  return runner.bad() == 0 ? 0 : 1;
 }
