@@ -128,8 +128,8 @@ void PrintHelp(std::ostream& out, const HelpLine& line) {
   constexpr size_t kUsageWidth = 30;
   const std::string usage(line.usage);
   out << "  " << usage
-      << std::string(kUsageWidth > usage.size() ? kUsageWidth - usage.size() : 1, ' ') << line.what
-      << "\n";
+      << std::string(usage.size() + 2 < kUsageWidth ? kUsageWidth - usage.size() : 2, ' ')
+      << line.what << "\n";
 }
 
 // Where two texts first differ, both lengths, and a short piece of each
