@@ -37,11 +37,8 @@ std::optional<int32_t> Literal(const char16_t* text, int32_t& at) {
   return value;
 }
 
-}  // namespace
-
-std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex) {
-  bool ignored = false;
-  bool& inBrackets = badIndex != nullptr ? *badIndex : ignored;
+// inBrackets: whether the scan stopped between the brackets.
+std::optional<ParsedName> Parse(const char16_t* text, bool& inBrackets) {
   inBrackets = false;
   if (text == nullptr) return std::nullopt;
   int32_t at = 0;
@@ -67,6 +64,15 @@ std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex) {
   if (text[at] != u']') return std::nullopt;
   inBrackets = false;
   if (text[at + 1] != u'\0') return std::nullopt;
+  return parsed;
+}
+
+}  // namespace
+
+std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex) {
+  bool inBrackets = false;
+  auto parsed = Parse(text, inBrackets);
+  if (badIndex != nullptr) *badIndex = inBrackets;
   return parsed;
 }
 

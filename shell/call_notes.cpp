@@ -44,8 +44,11 @@ std::string ArgumentNote(Function function, const std::vector<HostValue>& argume
   const int32_t wanted[2] = {TYPE_STRING, user5 ? TYPE_INTEGER : TYPE_STRING};
   for (size_t i = 0; i < 2; ++i) {
     if (arguments[i].type != wanted[i]) {
-      return "argument " + std::to_string(i + 1) + " is " + TypeName(arguments[i].type) + "; " +
-             function_name + takes;
+      std::string note = "argument " + std::to_string(i + 1) + " is ";
+      note += TypeName(arguments[i].type);
+      note += "; ";
+      note += function_name;
+      return note + takes;
     }
   }
   return {};
@@ -57,7 +60,7 @@ std::string NoVariable(const QvxCall& call) {
   const std::u16string_view name(call.name, end ? static_cast<size_t>(end - call.name) : 0);
   // The log keeps only the start of a long name.
   if (name.size() == QVX_NAME_LOG - 1) return QuoteText(name) + "... names no variable";
-  const std::string note = QuoteText(name) + " names no variable";
+  std::string note = QuoteText(name) + " names no variable";
   // Past the syntax check a name is NAME or NAME[INDEX], in ASCII.
   const size_t open = name.find(u'[');
   const auto base = [&] { return std::string(name.begin(), name.begin() + open); };

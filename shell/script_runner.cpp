@@ -73,7 +73,7 @@ std::string ScriptRunner::RunLine(const std::string& line, const std::string& wh
   if (!parsed.error.empty()) return parsed.error;
   if (const auto* read = std::get_if<Read>(&parsed.command)) return ReadFile(read->file, depth);
   session_.At(where);
-  const std::string error = session_.Run(parsed.command);
+  std::string error = session_.Run(parsed.command);
   quit_ = std::holds_alternative<Quit>(parsed.command);
   if (std::holds_alternative<Expectation>(parsed.command)) {
     ++expectations_;

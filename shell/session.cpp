@@ -394,6 +394,7 @@ Operand Session::Invoke(const Operand& call) {
   std::vector<HostValue> values = MakeArguments(call.arguments);
   const std::vector<HostValue> arguments = values;  // as handed over, for the notes
   std::vector<HostValue*> pointers;
+  pointers.reserve(values.size());
   for (HostValue& value : values) pointers.push_back(&value);
   QvxGuardedResult result;
   QvxPrepareResult(&result);
@@ -411,7 +412,7 @@ Operand Session::Invoke(const Operand& call) {
     for (const QvxCall& made : log) out_ << "  " << FormatHostCall(made) << "\n";
   }
   std::string error;
-  const Operand got = ReadResult(result.value, error);
+  Operand got = ReadResult(result.value, error);
   const std::vector<std::string> notes =
       NotesOnCall(call.function, arguments, log, readstring_normal_);
   for (const std::string& note : notes) out_ << "note: " << note << "\n";
