@@ -436,11 +436,12 @@ Command Parser::ParseTrace(std::string_view) {
 
 Command Parser::ParseHost(std::string_view) {
   ReadChoice({"readstring"}, "'readstring'");
-  const std::string_view word = ReadChoice({"normal", "untouched", "unterminated"},
-                                           "'normal', 'untouched' or 'unterminated'");
+  const std::string_view word = ReadChoice({"normal", "untouched", "unterminated", "filled"},
+                                           "'normal', 'untouched', 'unterminated' or 'filled'");
   using Mode = ReadStringMode::Mode;
   if (word == "untouched") return ReadStringMode{Mode::Untouched};
   if (word == "unterminated") return ReadStringMode{Mode::Unterminated};
+  if (word == "filled") return ReadStringMode{Mode::Filled};
   return ReadStringMode{Mode::Normal};
 }
 
@@ -483,7 +484,7 @@ struct Entry {
   std::string_view word;
   std::string_view alias;
   Command (*parse)(Parser& parser, std::string_view word);
-  HelpLine help[3];  // the unused ones empty
+  HelpLine help[4];  // the unused ones empty
 };
 
 constexpr Entry kCommands[] = {
@@ -533,9 +534,10 @@ constexpr Entry kCommands[] = {
     {"host",
      "",
      [](Parser& p, std::string_view w) { return p.ParseHost(w); },
-     {{"host readstring untouched", "QVReadString leaves the buffer as it was"},
+     {{"host readstring normal", "QVReadString behaves (as at the start)"},
+      {"host readstring untouched", "QVReadString leaves the buffer as it was"},
       {"host readstring unterminated", "QVReadString fills the buffer without a NUL"},
-      {"host readstring normal", "QVReadString behaves again"}}},
+      {"host readstring filled", "QVReadString leaves junk behind the text's NUL"}}},
     {"read",
      "",
      [](Parser& p, std::string_view w) { return p.ParseRead(w); },

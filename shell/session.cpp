@@ -308,8 +308,13 @@ void Session::Run(const ReadStringMode& mode) {
     case ReadStringMode::Mode::Unterminated:
       QvxSetReadStringMode(QVX_READSTRING_FILL_NO_NUL);
       break;
+    case ReadStringMode::Mode::Filled:
+      QvxSetReadStringMode(QVX_READSTRING_FILLED);
+      break;
   }
-  readstring_normal_ = mode.mode == ReadStringMode::Mode::Normal;
+  // Junk behind the NUL leaves the text whole; the other modes do not.
+  readstring_normal_ =
+      mode.mode == ReadStringMode::Mode::Normal || mode.mode == ReadStringMode::Mode::Filled;
 }
 
 void Session::Run(const Read&) {
