@@ -2,23 +2,15 @@
 // uses the stand-in runtime, and runs scripts or commands typed in.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
-
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-
-#include "line_editor.h"
-#endif
 
 #include "crash_guard.h"
 #include "plugin.h"
 #include "script_runner.h"
 #include "session.h"
+#include "terminal.h"
 #include "zel_version.h"
 
 namespace {
@@ -72,42 +64,22 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-// Scripts are read as bytes on every platform (a Windows text-mode read would
-// stop at a 0x1A byte), and a Windows console is told that output is UTF-8.
-void PrepareStreams() {
-#if defined(_WIN32)
-  _setmode(_fileno(stdin), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
-#endif
-}
-
-bool StdinIsTerminal() {
-#if defined(_WIN32)
-  return _isatty(_fileno(stdin)) != 0;
-#else
-  return isatty(STDIN_FILENO) != 0;
-#endif
-}
-
-// Natively a terminal gets line editing and history; the reader prompts.
-void RunTerminal(ScriptRunner& runner) {
+// The terminal gets line editing and a prompt, and, when output goes there
+// too, the banner.
+void RunTerminal(ScriptRunner& runner, const std::string& banner) {
+  if (OutputIsTerminal()) std::cout << banner << std::endl;
   ScriptStyle style;
   style.echo = false;
-#if defined(_WIN32)
-  style.prompt = true;
-  LineReader reader(stdin);
-#else
-  LineEditor reader("zel> ");
-#endif
-  runner.Run(reader, "<stdin>", style);
+  const std::unique_ptr<LineSource> lines = TerminalLines("zel> ");
+  runner.Run(*lines, "<stdin>", style);
 }
 
 // Gives false for a script that cannot be opened; one that cannot be read
 // to its end counts as a bad line.
-bool RunOne(ScriptRunner& runner, const std::string& script) {
+bool RunOne(ScriptRunner& runner, const std::string& script, const std::string& banner) {
   const bool from_stdin = script == "-";
-  if (from_stdin && StdinIsTerminal()) {
-    RunTerminal(runner);
+  if (from_stdin && InputIsTerminal()) {
+    RunTerminal(runner, banner);
     return true;
   }
   std::string why;
@@ -127,23 +99,24 @@ bool RunOne(ScriptRunner& runner, const std::string& script) {
   return true;
 }
 
-int PrintVersion(const PluginLibrary& plugin) {
-  std::cout << "zelhost " << ZEL_VERSION;
-  if (!plugin.loaded()) {
-    std::cout << std::endl;
-    std::cerr << "zelhost: " << plugin.error() << "\n";
-    return 2;
-  }
+std::string VersionLine(const PluginLibrary& plugin) {
+  std::string line = std::string("zelhost ") + ZEL_VERSION;
+  if (!plugin.loaded()) return line;
   const std::string version = plugin.version();
-  std::cout << (version.empty() ? ", plug-in without a version" : ", plug-in " + version)
-            << std::endl;
-  return 0;
+  return line + (version.empty() ? ", plug-in without a version" : ", plug-in " + version);
+}
+
+int PrintVersion(const PluginLibrary& plugin) {
+  std::cout << VersionLine(plugin) << std::endl;
+  if (plugin.loaded()) return 0;
+  std::cerr << "zelhost: " << plugin.error() << "\n";
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareStreams();
+  PrepareStandardStreams();
   Options options;
   if (!ReadOptions(argc, argv, options)) return 2;
   if (options.help) {
@@ -161,13 +134,14 @@ int main(int argc, char** argv) {
   session.Strict(options.strict);
   ScriptRunner runner(session, std::cout, std::cerr);
   runner.Prelude(options.commands);
+  const std::string banner = VersionLine(plugin) + "; type help for the commands";
   if (options.scripts.empty()) {
     const std::vector<std::string> none;
     StringLines nothing(none);
-    runner.Run(nothing, "-e", ScriptStyle{false, false});
+    runner.Run(nothing, "-e", ScriptStyle{false});
   }
   for (const std::string& script : options.scripts) {
-    if (!RunOne(runner, script)) return 2;
+    if (!RunOne(runner, script, banner)) return 2;
     if (runner.quit()) break;
   }
   std::cout << std::flush;

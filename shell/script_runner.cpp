@@ -5,6 +5,7 @@
 
 #include "command_parser.h"
 #include "text_format.h"
+#include "utf.h"
 
 namespace {
 
@@ -19,6 +20,15 @@ void Echo(std::ostream& out, std::string_view line, const ParseResult& parsed) {
   out << (quiet ? "" : "> ") << CleanBytes(line.substr(0, kEchoMax));
   if (line.size() > kEchoMax) out << "... (" << line.size() << " bytes)";
   out << "\n";
+}
+
+// A script saved in another encoding fails where it first leaves UTF-8,
+// with what mends it.
+std::string NotUtf8(std::string_view line) {
+  const BadByte bad = FindBadUtf8(line);
+  if (bad.offset == std::string_view::npos) return "";
+  return "byte " + CleanBytes(line.substr(bad.offset, 1)) + " at column " +
+         std::to_string(bad.column) + " is not UTF-8: save the script as UTF-8";
 }
 
 }  // namespace
@@ -37,10 +47,10 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
   if (style.echo) out_ << "== " << name << "\n";
   if (!prelude_.empty()) {
     StringLines prelude(prelude_);
-    Lines(prelude, "-e", {style.echo, false}, 0);
+    Lines(prelude, "-e", {style.echo}, 0);
   }
   if (!quit_) Lines(reader, name, style, 0);
-  if (style.prompt || style.echo) out_ << "\n";
+  if (style.echo) out_ << "\n";
   out_ << std::flush;
   if (failed_ > 0) {
     err_ << name << ": " << failed_ << " of " << expectations_ << " expectations failed"
@@ -53,7 +63,6 @@ void ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyl
   std::string line;
   bool too_long = false;
   for (long number = 1; !quit_; ++number) {
-    if (style.prompt) out_ << "zel> " << std::flush;
     if (!reader.Next(line, too_long)) break;
     const std::string where = name + ":" + std::to_string(number);
     const std::string error = too_long ? "line longer than " + std::to_string(kLineMax) + " bytes"
@@ -70,6 +79,7 @@ std::string ScriptRunner::RunLine(const std::string& line, const std::string& wh
                                   ScriptStyle style, int depth) {
   const ParseResult parsed = ParseLine(line);
   if (style.echo) Echo(out_, line, parsed);
+  if (std::string error = NotUtf8(line); !error.empty()) return error;
   if (!parsed.error.empty()) return parsed.error;
   if (const auto* read = std::get_if<Read>(&parsed.command)) return ReadFile(read->file, depth);
   session_.At(where);
