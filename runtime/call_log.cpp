@@ -24,7 +24,7 @@ CallLog& TheLog() {
 bool logOn = true;
 
 void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
-                const char16_t* name) {
+                const char16_t* name, int32_t detail) {
   CallLog& log = TheLog();
   if (static_cast<int32_t>(log.calls.size()) >= QVX_LOG_CAP) {
     ++log.dropped;
@@ -33,6 +33,7 @@ void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_
   QvxCall& call = log.calls.emplace_back();
   call.op = op;
   call.result = result;
+  call.detail = detail;
   if (ref != nullptr) std::memcpy(call.ref, ref, sizeof call.ref);
   std::copy_n(args.begin(), std::min<size_t>(args.size(), 5), call.args);
   // A bounded copy: the name is the plug-in's, its NUL not to be trusted.

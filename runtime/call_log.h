@@ -11,15 +11,16 @@ namespace quorvex {
 // Appends one operation. ref may be null (logged as zero bytes); name is
 // DBGetVar's and may be null.
 void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
-                const char16_t* name);
+                const char16_t* name, int32_t detail);
 
 // Read inline, so that an operation with the log off costs no call; read and
 // written under the runtime lock.
 extern bool logOn;
 
 inline void LogCall(int32_t op, const VarRef* ref, int32_t result,
-                    std::initializer_list<int32_t> args, const char16_t* name = nullptr) {
-  if (logOn) RecordCall(op, ref, result, args, name);
+                    std::initializer_list<int32_t> args, const char16_t* name = nullptr,
+                    int32_t detail = 0) {
+  if (logOn) RecordCall(op, ref, result, args, name, detail);
 }
 
 void ResetLog();  // empty, on

@@ -37,9 +37,9 @@ std::optional<int32_t> Literal(const char16_t* text, int32_t& at) {
   return value;
 }
 
-}  // namespace
-
-std::optional<ParsedName> ParseName(const char16_t* text) {
+// inBrackets: whether the scan stopped between the brackets.
+std::optional<ParsedName> Parse(const char16_t* text, bool& inBrackets) {
+  inBrackets = false;
   if (text == nullptr) return std::nullopt;
   int32_t at = 0;
   ParsedName parsed;
@@ -49,6 +49,7 @@ std::optional<ParsedName> ParseName(const char16_t* text) {
   if (text[at] == u'\0') return parsed;
   if (text[at] != u'[') return std::nullopt;
   ++at;
+  inBrackets = true;
   if (IsDigit(text[at])) {
     auto literal = Literal(text, at);
     if (!literal) return std::nullopt;
@@ -60,7 +61,18 @@ std::optional<ParsedName> ParseName(const char16_t* text) {
     parsed.form = IndexForm::Variable;
     parsed.indexName = *index;
   }
-  if (text[at] != u']' || text[at + 1] != u'\0') return std::nullopt;
+  if (text[at] != u']') return std::nullopt;
+  inBrackets = false;
+  if (text[at + 1] != u'\0') return std::nullopt;
+  return parsed;
+}
+
+}  // namespace
+
+std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex) {
+  bool inBrackets = false;
+  auto parsed = Parse(text, inBrackets);
+  if (badIndex != nullptr) *badIndex = inBrackets;
   return parsed;
 }
 

@@ -22,8 +22,9 @@ struct ParsedName {
   std::u16string_view indexName;  // IndexForm::Variable
 };
 
-// The parts of a name, or nothing for a null pointer or bad syntax.
-std::optional<ParsedName> ParseName(const char16_t* text);
+// The parts of a name, or nothing for a null pointer or bad syntax; then
+// *badIndex (unless null) says whether the fault lay in the brackets.
+std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex = nullptr);
 
 // A plain NAME, without index.
 std::optional<std::u16string_view> ParsePlainName(const char16_t* text);

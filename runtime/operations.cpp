@@ -59,12 +59,13 @@ extern "C" {
 QUORVEX_API int32_t DBGetVar(VarRef* ref, const char16_t* name) {
   const RuntimeLock lock;
   int32_t result = 0;
+  int32_t why = QVX_NAME_SYNTAX;
   if (ref == nullptr || name == nullptr) {
     Fault("DBGetVar: null %s", ref == nullptr ? "reference" : "name");
   } else {
-    result = ResolveName(name, ref);
+    result = ResolveName(name, ref, &why);
   }
-  LogCall(QVX_OP_DBGETVAR, result != 0 ? ref : nullptr, result, {}, name);
+  LogCall(QVX_OP_DBGETVAR, result != 0 ? ref : nullptr, result, {}, name, result != 0 ? 0 : why);
   return result;
 }
 
@@ -103,15 +104,18 @@ QUORVEX_API int32_t QVReadInt(VarRef* ref) {
 QUORVEX_API int32_t QVReadString(VarRef* ref, char16_t* buffer, int32_t size) {
   const RuntimeLock lock;
   int32_t result = 0;
+  int32_t length = 0;
   Target target = TargetOf(ref, "QVReadString");
   if (target.variable != nullptr && buffer == nullptr) Fault("QVReadString: null buffer");
   if (target.variable != nullptr && size <= 0) Fault("QVReadString: size %d", size);
   if (target.variable != nullptr && buffer != nullptr && size > 0) {
     DecimalBuffer decimal;
-    CopyText(TextOf(target, decimal), buffer, size);
+    const std::u16string_view text = TextOf(target, decimal);
+    CopyText(text, buffer, size);
+    length = static_cast<int32_t>(text.size());
     result = 1;
   }
-  LogCall(QVX_OP_QVREADSTRING, ref, result, {size});
+  LogCall(QVX_OP_QVREADSTRING, ref, result, {size}, nullptr, length);
   return result;
 }
 

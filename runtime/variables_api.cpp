@@ -143,6 +143,23 @@ QUORVEX_API int32_t QvxArrayHighest(const char16_t* name) {
   return array != nullptr ? array->Highest() : -1;
 }
 
+QUORVEX_API int32_t QvxVarKind(const char16_t* name, int32_t* has_definition) {
+  const RuntimeLock lock;
+  auto plain = ParsePlainName(name);
+  const Variable* variable = plain ? TheDatabase().Find(*plain) : nullptr;
+  if (has_definition != nullptr) *has_definition = variable != nullptr && variable->hasDefinition;
+  if (variable == nullptr) return QVX_KIND_NONE;
+  switch (variable->kind) {
+    case Kind::Int:
+      return QVX_KIND_INT;
+    case Kind::Text:
+      return QVX_KIND_TEXT;
+    case Kind::Array:
+      break;
+  }
+  return QVX_KIND_ARRAY;
+}
+
 QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t value) {
   const RuntimeLock lock;
   Variable* array = ArrayWith(name, index);

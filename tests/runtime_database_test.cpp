@@ -76,6 +76,28 @@ TEST_F(RuntimeDatabase, AccessorsWorkOnTheirOwnKindOnly) {
   EXPECT_EQ(Elements(u"A", 0, 3), (std::vector<int32_t>{0, 0, 77}));
 }
 
+// One query gives a variable's kind and whether QVFindVar finds its
+// definition.
+TEST_F(RuntimeDatabase, KindAndDefinitionInOneQuery) {
+  DefineInt(u"N", 4);
+  DefineText(u"T", u"abc");
+  DefineArray(u"A", 2);
+  DefineArray(u"U", 2, false);
+  const struct {
+    const char16_t* name;
+    int32_t kind;
+    int32_t has_definition;
+  } cases[] = {{u"N", QVX_KIND_INT, 1},   {u"T", QVX_KIND_TEXT, 1},    {u"A", QVX_KIND_ARRAY, 1},
+               {u"U", QVX_KIND_ARRAY, 0}, {u"nope", QVX_KIND_NONE, 0}, {u"A[1]", QVX_KIND_NONE, 0}};
+  for (const auto& c : cases) {
+    int32_t has_definition = -1;
+    EXPECT_EQ(QvxVarKind(c.name, &has_definition), c.kind) << Printable(c.name);
+    EXPECT_EQ(has_definition, c.has_definition) << Printable(c.name);
+    EXPECT_EQ(QvxVarKind(c.name, nullptr), c.kind);
+  }
+  EXPECT_EQ(QvxVarKind(nullptr, nullptr), QVX_KIND_NONE);
+}
+
 // The bulk copies take the whole range or nothing: a refused one leaves both
 // the array and the caller's values as they were.
 TEST_F(RuntimeDatabase, BulkElementCopiesAreAllOrNothing) {
