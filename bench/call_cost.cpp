@@ -17,7 +17,7 @@ namespace {
 
 using bench::UserCall;
 
-constexpr int32_t kRepetitions = 5;
+constexpr int32_t REPETITIONS = 5;
 
 void CountElements(benchmark::State& state, int32_t elements) {
   // Inverted rate: seconds per element, shown as ns.
@@ -56,7 +56,7 @@ void User5Floor(benchmark::State& state, int32_t count) {
   for (auto _ : state) {
     VarRef ref;
     VarDef* def = nullptr;
-    DBGetVar(&ref, bench::kPackedArray);
+    DBGetVar(&ref, bench::PACKED_ARRAY);
     QVFindVar(&ref, &def, 0, 1);
     const int32_t start = StartOf(ref);
     int32_t sum = 0;
@@ -95,8 +95,8 @@ void User6Floor(benchmark::State& state, int32_t units) {
     VarRef ref;
     VarDef* def = nullptr;
     char16_t buffer[1025];
-    DBGetVar(&source, bench::kSourceText);
-    DBGetVar(&ref, bench::kTargetArray);
+    DBGetVar(&source, bench::SOURCE_TEXT);
+    DBGetVar(&ref, bench::TARGET_ARRAY);
     QVFindVar(&ref, &def, 0, 1);
     const int32_t start = StartOf(ref);
     QVReadString(&source, buffer, 1025);
@@ -117,7 +117,7 @@ struct Case {
   const char* unit;
 };
 
-const Case kCases[] = {
+const Case CASES[] = {
     {"User5", User5Call, User5Floor, 1025, "elements"},
     {"User5", User5Call, User5Floor, 8, "elements"},
     {"User6", User6Call, User6Floor, 1024, "units"},
@@ -147,10 +147,10 @@ class PerElementReporter : public benchmark::ConsoleReporter {
 
   void PrintRatios() const {
     std::printf("\nTime per element moved, median of %d runs; floor: the same host operations\n",
-                kRepetitions);
+                REPETITIONS);
     std::printf("made by a bare loop that converts nothing.\n");
     std::printf("  %-22s %12s %12s %8s\n", "case", "ns/element", "floor", "ratio");
-    for (const Case& c : kCases) {
+    for (const Case& c : CASES) {
       const auto call = ns_.find(CallName(c));
       const auto floor = ns_.find(FloorName(c));
       if (call == ns_.end() || floor == ns_.end()) continue;
@@ -167,10 +167,10 @@ class PerElementReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const Case& c : kCases) {
+  for (const Case& c : CASES) {
     for (auto [name, body] : {std::pair{CallName(c), c.call}, std::pair{FloorName(c), c.floor}}) {
       benchmark::RegisterBenchmark(name.c_str(), body, c.size)
-          ->Repetitions(kRepetitions)
+          ->Repetitions(REPETITIONS)
           ->ReportAggregatesOnly(true)
           ->MinTime(0.2);
     }

@@ -21,12 +21,12 @@ int32_t ElementValue(int32_t k) {
 void SetUpHost(int32_t text_units) {
   QvxReset();
   QvxLogEnable(0);
-  QvxDefineArray(kPackedArray, kArrayHighest, 1);
-  for (int32_t k = 0; k <= kArrayHighest; ++k) QvxSetElement(kPackedArray, k, ElementValue(k));
+  QvxDefineArray(PACKED_ARRAY, ARRAY_HIGHEST, 1);
+  for (int32_t k = 0; k <= ARRAY_HIGHEST; ++k) QvxSetElement(PACKED_ARRAY, k, ElementValue(k));
   std::u16string text;
   for (int32_t i = 0; i < text_units; ++i) text += TextUnit(i);
-  QvxDefineText(kSourceText, text.c_str());
-  QvxDefineArray(kTargetArray, kArrayHighest, 1);
+  QvxDefineText(SOURCE_TEXT, text.c_str());
+  QvxDefineArray(TARGET_ARRAY, ARRAY_HIGHEST, 1);
 }
 
 std::vector<int32_t> PackedValues(int32_t units) {
@@ -39,15 +39,15 @@ std::vector<int32_t> PackedValues(int32_t units) {
 }
 
 void PrepareUser5(UserCall& call, int32_t count) {
-  QvxMakeText(&call.args[0], kPackedArray);
+  QvxMakeText(&call.args[0], PACKED_ARRAY);
   QvxMakeInt(&call.args[1], count);
   call.argv[0] = &call.args[0];
   call.argv[1] = &call.args[1];
 }
 
 void PrepareUser6(UserCall& call) {
-  QvxMakeText(&call.args[0], kSourceText);
-  QvxMakeText(&call.args[1], kTargetArray);
+  QvxMakeText(&call.args[0], SOURCE_TEXT);
+  QvxMakeText(&call.args[1], TARGET_ARRAY);
   call.argv[0] = &call.args[0];
   call.argv[1] = &call.args[1];
 }

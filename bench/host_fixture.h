@@ -11,14 +11,14 @@
 
 namespace bench {
 
-inline constexpr char16_t kPackedArray[] = u"Packed";  // read by User5
-inline constexpr char16_t kSourceText[] = u"Source";   // read by User6
-inline constexpr char16_t kTargetArray[] = u"Target";  // written by User6
+inline constexpr char16_t PACKED_ARRAY[] = u"Packed";  // read by User5
+inline constexpr char16_t SOURCE_TEXT[] = u"Source";   // read by User6
+inline constexpr char16_t TARGET_ARRAY[] = u"Target";  // written by User6
 
 // Both arrays have room beyond the longest run, so the functions' own limits
 // end every run, never the highest index.
-inline constexpr int32_t kArrayHighest = 2047;
-inline constexpr int32_t kLongestText = 1024;
+inline constexpr int32_t ARRAY_HIGHEST = 2047;
+inline constexpr int32_t LONGEST_TEXT = 1024;
 
 // Resets the host, switches its call log off and defines the variables; the
 // source text gets `text_units` units, every element and unit nonzero.

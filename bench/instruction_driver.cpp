@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s User5|User6\n", argv[0]);
     return 2;
   }
-  bench::SetUpHost(bench::kLongestText);
+  bench::SetUpHost(bench::LONGEST_TEXT);
   auto call = std::make_unique<bench::UserCall>();
   if (user5) {
     bench::PrepareUser5(*call, 1025);
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   } else {
     bench::PrepareUser6(*call);
     User6(&call->result, 2, call->argv);
-    if (call->result.integer != bench::kLongestText / 2) return 1;
+    if (call->result.integer != bench::LONGEST_TEXT / 2) return 1;
   }
   return 0;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr DWORD kStackBufferOverrun = 0xC0000409;  // STATUS_STACK_BUFFER_OVERRUN
+constexpr DWORD STACK_BUFFER_OVERRUN = 0xC0000409;  // STATUS_STACK_BUFFER_OVERRUN
 
 // Unprotected itself: the guard changes while it runs. It runs among the
 // constructors at load, called from the C runtime's startup, so no protected
@@ -28,8 +28,8 @@ __attribute__((constructor, no_stack_protector)) void SeedStackGuard() {
   seed ^= counter.LowPart ^ static_cast<DWORD>(counter.HighPart);
   // Never the well-known initial value, and never a guard with its high half
   // zero, which a short overrun could rebuild.
-  if (seed == kInitialStackGuard) {
-    seed = kInitialStackGuard + 1;
+  if (seed == INITIAL_STACK_GUARD) {
+    seed = INITIAL_STACK_GUARD + 1;
   } else if ((seed & 0xFFFF0000) == 0) {
     seed |= (seed | 0x4711) << 16;
   }
@@ -38,10 +38,10 @@ __attribute__((constructor, no_stack_protector)) void SeedStackGuard() {
 
 }  // namespace
 
-std::uintptr_t __stack_chk_guard = kInitialStackGuard;
+std::uintptr_t __stack_chk_guard = INITIAL_STACK_GUARD;
 
 // No unwinding, no handler, no message: the stack cannot be trusted.
 __attribute__((no_stack_protector)) void __stack_chk_fail() {
-  TerminateProcess(GetCurrentProcess(), kStackBufferOverrun);
+  TerminateProcess(GetCurrentProcess(), STACK_BUFFER_OVERRUN);
   __builtin_trap();
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The Windows C runtime's own default cookie; no frame should trust it.
-inline constexpr std::uintptr_t kInitialStackGuard = 0xBB40E64E;
+inline constexpr std::uintptr_t INITIAL_STACK_GUARD = 0xBB40E64E;
 
 extern "C" {
 // Read by the code that -fstack-protector-strong emits.

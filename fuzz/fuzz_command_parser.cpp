@@ -24,7 +24,7 @@ bool Printable(std::string_view message) {
 }
 
 bool IsName(std::string_view name) {
-  if (name.empty() || name.size() > kNameMax) return false;
+  if (name.empty() || name.size() > VARIABLE_NAME_MAX) return false;
   for (const char c : name) {
     if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
       return false;
@@ -65,13 +65,13 @@ void CheckOperand(const Operand& operand, bool call_allowed) {
       break;
   }
   FUZZ_CHECK(call_allowed);
-  FUZZ_CHECK(operand.arguments.size() <= kArgumentsMax);
+  FUZZ_CHECK(operand.arguments.size() <= ARGUMENTS_MAX);
   for (const Operand& argument : operand.arguments) CheckOperand(argument, false);
 }
 
 // A sum of more than one term holds only integers and variables.
 void CheckSum(const Sum& sum) {
-  FUZZ_CHECK(!sum.empty() && sum.size() <= kTermsMax && !sum.front().minus);
+  FUZZ_CHECK(!sum.empty() && sum.size() <= TERMS_MAX && !sum.front().minus);
   for (const Term& term : sum) {
     CheckOperand(term.operand, sum.size() == 1);
     if (sum.size() > 1) {

@@ -29,21 +29,21 @@ std::vector<std::vector<QvxCall>>& SpareLogs() {
 }  // namespace
 
 FuzzHost DecodeFuzzHost(const uint8_t* data, size_t size, int32_t type0, int32_t type1,
-                        size_t maxUnits) {
+                        size_t max_units) {
   ByteReader in(data, size);
   FuzzHost host;
   const uint8_t flags = in.U8();
-  host.indexVariable = (flags & INDEX_VARIABLE) != 0;
-  host.plainName = !host.indexVariable && (flags & PLAIN_NAME) != 0;
-  host.hasDefinition = (flags & NO_DEFINITION) == 0;
-  host.unknownArray = (flags & UNKNOWN_ARRAY) != 0;
-  host.unknownSource = (flags & UNKNOWN_SOURCE) != 0;
-  host.readStringMode = in.U8() % 4;  // any QVX_READSTRING_ mode
+  host.index_variable = (flags & INDEX_VARIABLE) != 0;
+  host.plain_name = !host.index_variable && (flags & PLAIN_NAME) != 0;
+  host.has_definition = (flags & NO_DEFINITION) == 0;
+  host.unknown_array = (flags & UNKNOWN_ARRAY) != 0;
+  host.unknown_source = (flags & UNKNOWN_SOURCE) != 0;
+  host.read_string_mode = in.U8() % 4;  // any QVX_READSTRING_ mode
   host.highest = static_cast<int32_t>(in.U32() % (QVX_HIGHEST_MAX + 1));
   const uint32_t start = in.U32();
-  if (host.indexVariable) {
+  if (host.index_variable) {
     host.start = static_cast<int32_t>(start);
-  } else if (!host.plainName) {
+  } else if (!host.plain_name) {
     host.start = static_cast<int32_t>(start % (ADDRESSABLE_HIGHEST + 1));
   }
   host.count = in.I32();
@@ -52,21 +52,21 @@ FuzzHost DecodeFuzzHost(const uint8_t* data, size_t size, int32_t type0, int32_t
   host.type1 = (flags & OTHER_TYPES) != 0 ? in.I32() : type1;
   // The units as they lie in the input, little-endian like the host.
   static_assert(std::endian::native == std::endian::little);
-  host.units.resize(std::min(in.Left() / 2, maxUnits));
+  host.units.resize(std::min(in.Left() / 2, max_units));
   if (!host.units.empty()) std::memcpy(host.units.data(), in.Rest(), 2 * host.units.size());
   return host;
 }
 
 void DefineHost(const FuzzHost& host) {
   QvxReset();
-  QvxDefineArray(u"A", host.highest, host.hasDefinition ? 1 : 0);
+  QvxDefineArray(u"A", host.highest, host.has_definition ? 1 : 0);
   QvxDefineInt(u"I", host.start);
 }
 
 std::u16string ArrayName(const FuzzHost& host) {
-  if (host.unknownArray) return u"Z";
-  if (host.indexVariable) return u"A[I]";
-  if (host.plainName) return u"A";
+  if (host.unknown_array) return u"Z";
+  if (host.index_variable) return u"A[I]";
+  if (host.plain_name) return u"A";
   std::u16string name = u"A[";
   for (char c : std::to_string(host.start)) name += static_cast<char16_t>(c);
   return name + u"]";
@@ -153,7 +153,7 @@ bool HostCall::ArgumentsUnchanged() const {
 
 bool HostCall::UntouchedFrom(int32_t unit) const {
   if (QvxResultGuardIntact(result_.get()) == 0) return false;
-  static const QvxGuardedResult untouched = [] {
+  static const QvxGuardedResult UNTOUCHED = [] {
     QvxGuardedResult fill;
     QvxPrepareResult(&fill);
     return fill;
@@ -161,6 +161,6 @@ bool HostCall::UntouchedFrom(int32_t unit) const {
   const size_t from = offsetof(HostValue, text) + 2 * static_cast<size_t>(unit);
   if (from >= sizeof(HostValue)) return true;
   const auto* bytes = reinterpret_cast<const uint8_t*>(&result_->value);
-  const auto* fill = reinterpret_cast<const uint8_t*>(&untouched.value);
+  const auto* fill = reinterpret_cast<const uint8_t*>(&UNTOUCHED.value);
   return std::memcmp(bytes + from, fill + from, sizeof(HostValue) - from) == 0;
 }

@@ -19,24 +19,24 @@ constexpr int32_t ADDRESSABLE_HIGHEST = 32768;
 
 struct FuzzHost {
   int32_t highest = 0;  // highest index of the array A
-  bool hasDefinition = true;
-  bool indexVariable = false;  // the start comes through I, which may hold any value
-  bool plainName = false;      // A without an index: start 0
-  bool unknownArray = false;   // the array argument names no variable
-  bool unknownSource = false;  // User6's source argument names no variable
+  bool has_definition = true;
+  bool index_variable = false;  // the start comes through I, which may hold any value
+  bool plain_name = false;      // A without an index: start 0
+  bool unknown_array = false;   // the array argument names no variable
+  bool unknown_source = false;  // User6's source argument names no variable
   int32_t start = 0;
   int32_t count = 0;  // User5's element count
   int32_t argc = 2;
   int32_t type0 = 0;
   int32_t type1 = 0;
-  int32_t readStringMode = QVX_READSTRING_NORMAL;
-  std::vector<uint16_t> units;  // the rest of the input, at most maxUnits
+  int32_t read_string_mode = QVX_READSTRING_NORMAL;
+  std::vector<uint16_t> units;  // the rest of the input, at most max_units
 };
 
 // type0 and type1 are the codes the function requires; a flag of the input
 // puts any other codes in their place.
 FuzzHost DecodeFuzzHost(const uint8_t* data, size_t size, int32_t type0, int32_t type1,
-                        size_t maxUnits);
+                        size_t max_units);
 // Resets the runtime and defines the array A and the index variable I.
 void DefineHost(const FuzzHost& host);
 std::u16string ArrayName(const FuzzHost& host);

@@ -35,20 +35,20 @@ void SetElements(const FuzzHost& host) {
 // The host operations a call makes before it fails, or before its run.
 size_t LookupsBeforeRun(const FuzzHost& host) {
   if (!ArgumentsPass(host, TYPE_STRING, TYPE_INTEGER)) return 0;
-  if (host.unknownArray) return 1;
-  if (!host.hasDefinition) return 2;
-  return host.indexVariable ? 3 : 2;
+  if (host.unknown_array) return 1;
+  if (!host.has_definition) return 2;
+  return host.index_variable ? 3 : 2;
 }
 
 void CheckLookups(const FuzzHost& host, std::span<const QvxCall> log, size_t lookups) {
   if (lookups >= 1) {
     FUZZ_CHECK(log[0].op == QVX_OP_DBGETVAR);
-    FUZZ_CHECK((log[0].result != 0) == !host.unknownArray);
+    FUZZ_CHECK((log[0].result != 0) == !host.unknown_array);
   }
   if (lookups >= 2) {
     FUZZ_CHECK(log[1].op == QVX_OP_QVFINDVAR);
     FUZZ_CHECK(log[1].args[0] == 0 && log[1].args[1] == 1);
-    FUZZ_CHECK((log[1].result != 0) == host.hasDefinition);
+    FUZZ_CHECK((log[1].result != 0) == host.has_definition);
     FUZZ_CHECK(std::memcmp(log[1].ref, log[0].ref, sizeof log[0].ref) == 0);
   }
   if (lookups >= 3) {
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(call.ArgumentsUnchanged());
   FUZZ_CHECK(QvxFaultCount() == 0);
   const size_t lookups = LookupsBeforeRun(host);
-  const bool runs = lookups >= 2 && host.hasDefinition;
+  const bool runs = lookups >= 2 && host.has_definition;
   const int32_t n =
       runs ? RunLength(host.start, std::min(host.count, MAX_ELEMENTS), host.highest) : 0;
   FUZZ_CHECK(n >= 0 && n <= MAX_ELEMENTS);

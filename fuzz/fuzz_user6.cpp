@@ -36,7 +36,7 @@ std::u16string FilledText(const std::u16string& source, size_t units) {
 // the buffer's 1024 units before the NUL. A host that writes nothing leaves
 // the cleared buffer, the empty text.
 std::u16string PackedText(const FuzzHost& host, const std::u16string& source) {
-  switch (host.readStringMode) {
+  switch (host.read_string_mode) {
     case QVX_READSTRING_UNTOUCHED:
       return u"";
     case QVX_READSTRING_FILL_NO_NUL:
@@ -48,26 +48,26 @@ std::u16string PackedText(const FuzzHost& host, const std::u16string& source) {
 
 size_t LookupsBeforeRun(const FuzzHost& host) {
   if (!ArgumentsPass(host, TYPE_STRING, TYPE_STRING)) return 0;
-  if (host.unknownSource) return 1;
-  if (host.unknownArray) return 2;
-  if (!host.hasDefinition) return 3;
-  return host.indexVariable ? 5 : 4;
+  if (host.unknown_source) return 1;
+  if (host.unknown_array) return 2;
+  if (!host.has_definition) return 3;
+  return host.index_variable ? 5 : 4;
 }
 
 void CheckLookups(const FuzzHost& host, std::span<const QvxCall> log, size_t lookups) {
   if (lookups >= 1) {
     FUZZ_CHECK(log[0].op == QVX_OP_DBGETVAR);
-    FUZZ_CHECK((log[0].result != 0) == !host.unknownSource);
+    FUZZ_CHECK((log[0].result != 0) == !host.unknown_source);
   }
   if (lookups >= 2) {
     FUZZ_CHECK(log[1].op == QVX_OP_DBGETVAR);
-    FUZZ_CHECK((log[1].result != 0) == !host.unknownArray);
+    FUZZ_CHECK((log[1].result != 0) == !host.unknown_array);
   }
   if (lookups >= 3) {
     FUZZ_CHECK(log[2].op == QVX_OP_QVFINDVAR);
     FUZZ_CHECK(log[2].args[0] == 0 && log[2].args[1] == 1);
     FUZZ_CHECK(std::memcmp(log[2].ref, log[1].ref, sizeof log[1].ref) == 0);
-    FUZZ_CHECK((log[2].result != 0) == host.hasDefinition);
+    FUZZ_CHECK((log[2].result != 0) == host.has_definition);
   }
   if (lookups == 5) {
     FUZZ_CHECK(log[3].op == QVX_OP_QVREADINT);
@@ -123,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string source = SourceText(host);
   DefineHost(host);
   QvxDefineText(u"S", source.c_str());
-  QvxSetReadStringMode(host.readStringMode);
-  const HostCall call(User6, host.argc, TextArg(host.unknownSource ? u"Q" : u"S", host.type0),
+  QvxSetReadStringMode(host.read_string_mode);
+  const HostCall call(User6, host.argc, TextArg(host.unknown_source ? u"Q" : u"S", host.type0),
                       TextArg(ArrayName(host), host.type1));
 
   FUZZ_CHECK(call.Result().type == TYPE_INTEGER);
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckLookups(host, call.Log(), lookups);
   CheckWrites(host, call.Log(), lookups, packed, n);
   const std::u16string written = packed.substr(0, 2 * static_cast<size_t>(n));
-  if (n > 0 && host.readStringMode == QVX_READSTRING_NORMAL && ByteText(written)) {
+  if (n > 0 && host.read_string_mode == QVX_READSTRING_NORMAL && ByteText(written)) {
     CheckRoundTrip(host, written, n);
   }
   return 0;

@@ -22,21 +22,21 @@ constexpr size_t MAX_TEXT_UNITS = 0x7FF;
 
 // What the heap seam saw since the last look.
 struct HeapLog {
-  bool refuseNext = false;
+  bool refuse_next = false;
   int requests = 0;
-  size_t requestedBytes = 0;
+  size_t requested_bytes = 0;
   int releases = 0;
   const void* released = nullptr;
-  bool releasedBeforeRequest = true;  // no request came while a buffer was live
+  bool released_before_request = true;  // no request came while a buffer was live
   int live = 0;
 };
 
 bool OnAlloc(void* context, size_t bytes) {
   auto* log = static_cast<HeapLog*>(context);
   ++log->requests;
-  log->requestedBytes = bytes;
-  if (log->live != 0) log->releasedBeforeRequest = false;
-  if (log->refuseNext) return false;
+  log->requested_bytes = bytes;
+  if (log->live != 0) log->released_before_request = false;
+  if (log->refuse_next) return false;
   ++log->live;
   return true;
 }
@@ -60,13 +60,13 @@ struct Model {
 // as building or allocating it afresh cost more than the code under test.
 std::u16string_view MakeText(size_t len, uint8_t seed) {
   using Row = std::array<char16_t, MAX_TEXT_UNITS>;
-  static const std::array<Row, 26> rows = [] {
+  static const std::array<Row, 26> ROWS = [] {
     std::array<Row, 26> made;
     for (size_t r = 0; r < made.size(); ++r) made[r].fill(static_cast<char16_t>(u'a' + r));
     return made;
   }();
   static std::array<char16_t, MAX_TEXT_UNITS + 1> text;
-  std::memcpy(text.data(), rows[seed % 26].data(), 2 * len);
+  std::memcpy(text.data(), ROWS[seed % 26].data(), 2 * len);
   if (len > 0) text.front() = static_cast<char16_t>(0xFF00 | seed);
   if (len > 1) text[len - 1] = static_cast<char16_t>(0x0100 | seed);
   text[len] = u'\0';
@@ -81,22 +81,22 @@ bool Holds(const char16_t* got, std::u16string_view text) {
 template <int32_t N>
 void Store(CZelString<N>& s, Model& model, HeapLog& log, std::u16string_view text, bool refuse) {
   const auto len = static_cast<int32_t>(text.size());
-  const char16_t* oldHeap = s.m_pszHeap;
-  std::array<char16_t, N> oldInline;
-  std::memcpy(oldInline.data(), s.m_szInline, sizeof oldInline);
+  const char16_t* old_heap = s.m_pszHeap;
+  std::array<char16_t, N> old_inline;
+  std::memcpy(old_inline.data(), s.m_szInline, sizeof old_inline);
   const int32_t room = model.heap ? model.capacity : N;
   const bool grows = len > room - 1;
   log = HeapLog{refuse, 0, 0, 0, nullptr, true, log.live};
 
   char16_t* got = AssignText(&s.m_pszHeap, s.m_szInline, &s.m_nCapacity, N, text.data());
 
-  FUZZ_CHECK(log.releasedBeforeRequest && log.live <= 1);
+  FUZZ_CHECK(log.released_before_request && log.live <= 1);
   if (grows) {
     const int32_t doubled = 2 * room;
     model.capacity = len + 1 < doubled ? doubled : len + 1;
-    FUZZ_CHECK(log.requests == 1 && log.requestedBytes == 2 * static_cast<size_t>(model.capacity));
+    FUZZ_CHECK(log.requests == 1 && log.requested_bytes == 2 * static_cast<size_t>(model.capacity));
     FUZZ_CHECK(log.releases == (model.heap ? 1 : 0));
-    FUZZ_CHECK(!model.heap || log.released == oldHeap);
+    FUZZ_CHECK(!model.heap || log.released == old_heap);
     model.heap = !refuse;
   } else {
     FUZZ_CHECK(log.requests == 0 && log.releases == 0);
@@ -108,7 +108,7 @@ void Store(CZelString<N>& s, Model& model, HeapLog& log, std::u16string_view tex
   // need the inline buffer leaves it as it was.
   const bool refused = grows && refuse;
   FUZZ_CHECK(refused ? got[0] == u'\0' : Holds(got, text));
-  if (model.heap) FUZZ_CHECK(std::u16string_view(s.m_szInline) == oldInline.data());
+  if (model.heap) FUZZ_CHECK(std::u16string_view(s.m_szInline) == old_inline.data());
 }
 
 template <int32_t N>

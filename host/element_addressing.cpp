@@ -6,7 +6,7 @@
 int32_t ResolveArrayStart(const VarRef& ref) {
   const int32_t word = ref.index;
   if (word <= 0) return -word;
-  VarRef indexVariable{};
-  indexVariable.number = static_cast<uint16_t>(word);
-  return QVReadInt(&indexVariable);
+  VarRef index_variable{};
+  index_variable.number = static_cast<uint16_t>(word);
+  return QVReadInt(&index_variable);
 }

@@ -21,7 +21,7 @@ CallLog& TheLog() {
 
 }  // namespace
 
-bool logOn = true;
+bool g_log_on = true;
 
 void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
                 const char16_t* name, int32_t detail) {
@@ -45,7 +45,7 @@ void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_
 void ResetLog() {
   TheLog().calls.clear();
   TheLog().dropped = 0;
-  logOn = true;
+  g_log_on = true;
 }
 
 }  // namespace quorvex
@@ -56,7 +56,7 @@ extern "C" {
 
 QUORVEX_API void QvxLogEnable(int32_t on) {
   const quorvex::RuntimeLock lock;
-  quorvex::logOn = on != 0;
+  quorvex::g_log_on = on != 0;
 }
 
 QUORVEX_API void QvxLogClear(void) {

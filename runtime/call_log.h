@@ -15,12 +15,12 @@ void RecordCall(int32_t op, const VarRef* ref, int32_t result, std::initializer_
 
 // Read inline, so that an operation with the log off costs no call; read and
 // written under the runtime lock.
-extern bool logOn;
+extern bool g_log_on;
 
 inline void LogCall(int32_t op, const VarRef* ref, int32_t result,
                     std::initializer_list<int32_t> args, const char16_t* name = nullptr,
                     int32_t detail = 0) {
-  if (logOn) RecordCall(op, ref, result, args, name, detail);
+  if (g_log_on) RecordCall(op, ref, result, args, name, detail);
 }
 
 void ResetLog();  // empty, on

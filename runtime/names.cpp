@@ -23,23 +23,23 @@ std::optional<std::u16string_view> Identifier(const char16_t* text, int32_t& at)
   return std::u16string_view(text + start, static_cast<size_t>(at - start));
 }
 
-// 1 to 5 digits, value up to kLiteralIndexMax; advances at past them.
+// 1 to 5 digits, value up to LITERAL_INDEX_MAX; advances at past them.
 std::optional<int32_t> Literal(const char16_t* text, int32_t& at) {
-  constexpr int32_t kMaxDigits = 5;
+  constexpr int32_t MAX_DIGITS = 5;
   int32_t start = at;
   int32_t value = 0;
   while (IsDigit(text[at])) {
-    if (at - start == kMaxDigits) return std::nullopt;
+    if (at - start == MAX_DIGITS) return std::nullopt;
     value = value * 10 + (text[at] - u'0');
     ++at;
   }
-  if (at == start || value > kLiteralIndexMax) return std::nullopt;
+  if (at == start || value > LITERAL_INDEX_MAX) return std::nullopt;
   return value;
 }
 
-// inBrackets: whether the scan stopped between the brackets.
-std::optional<ParsedName> Parse(const char16_t* text, bool& inBrackets) {
-  inBrackets = false;
+// in_brackets: whether the scan stopped between the brackets.
+std::optional<ParsedName> Parse(const char16_t* text, bool& in_brackets) {
+  in_brackets = false;
   if (text == nullptr) return std::nullopt;
   int32_t at = 0;
   ParsedName parsed;
@@ -49,7 +49,7 @@ std::optional<ParsedName> Parse(const char16_t* text, bool& inBrackets) {
   if (text[at] == u'\0') return parsed;
   if (text[at] != u'[') return std::nullopt;
   ++at;
-  inBrackets = true;
+  in_brackets = true;
   if (IsDigit(text[at])) {
     auto literal = Literal(text, at);
     if (!literal) return std::nullopt;
@@ -59,20 +59,20 @@ std::optional<ParsedName> Parse(const char16_t* text, bool& inBrackets) {
     auto index = Identifier(text, at);
     if (!index) return std::nullopt;
     parsed.form = IndexForm::Variable;
-    parsed.indexName = *index;
+    parsed.index_name = *index;
   }
   if (text[at] != u']') return std::nullopt;
-  inBrackets = false;
+  in_brackets = false;
   if (text[at + 1] != u'\0') return std::nullopt;
   return parsed;
 }
 
 }  // namespace
 
-std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex) {
-  bool inBrackets = false;
-  auto parsed = Parse(text, inBrackets);
-  if (badIndex != nullptr) *badIndex = inBrackets;
+std::optional<ParsedName> ParseName(const char16_t* text, bool* bad_index) {
+  bool in_brackets = false;
+  auto parsed = Parse(text, in_brackets);
+  if (bad_index != nullptr) *bad_index = in_brackets;
   return parsed;
 }
 

@@ -18,17 +18,17 @@ enum class IndexForm { None, Literal, Variable };
 struct ParsedName {
   std::u16string_view base;
   IndexForm form = IndexForm::None;
-  int32_t literal = 0;            // IndexForm::Literal
-  std::u16string_view indexName;  // IndexForm::Variable
+  int32_t literal = 0;             // IndexForm::Literal
+  std::u16string_view index_name;  // IndexForm::Variable
 };
 
 // The parts of a name, or nothing for a null pointer or bad syntax; then
-// *badIndex (unless null) says whether the fault lay in the brackets.
-std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex = nullptr);
+// *bad_index (unless null) says whether the fault lay in the brackets.
+std::optional<ParsedName> ParseName(const char16_t* text, bool* bad_index = nullptr);
 
 // A plain NAME, without index.
 std::optional<std::u16string_view> ParsePlainName(const char16_t* text);
 
-constexpr int32_t kLiteralIndexMax = 32768;
+constexpr int32_t LITERAL_INDEX_MAX = 32768;
 
 }  // namespace quorvex

@@ -76,7 +76,7 @@ QUORVEX_API int32_t QVFindVar(VarRef* ref, VarDef** def, int32_t a, int32_t b) {
   if (variable != nullptr && def == nullptr) Fault("QVFindVar: null definition pointer");
   if (variable != nullptr && (a != 0 || b != 1)) {
     Fault("QVFindVar: constants %d, %d instead of 0, 1", a, b);
-  } else if (variable != nullptr && def != nullptr && variable->hasDefinition) {
+  } else if (variable != nullptr && def != nullptr && variable->has_definition) {
     *def = &variable->def;
     result = 1;
   }

@@ -8,12 +8,12 @@
 namespace {
 
 // The host's own word in the records it makes; a plug-in never touches it.
-constexpr int32_t kHostWord = 0x51564857;
+constexpr int32_t HOST_WORD = 0x51564857;
 
 void Blank(HostValue* value, int32_t type) {
   std::memset(value, 0, sizeof *value);
   value->type = type;
-  value->host = kHostWord;
+  value->host = HOST_WORD;
 }
 
 bool AllFill(const uint8_t* bytes, size_t count) {
@@ -47,9 +47,9 @@ QUORVEX_API void QvxPrepareResult(QvxGuardedResult* result) {
 QUORVEX_API int32_t QvxResultGuardIntact(const QvxGuardedResult* result) {
   if (result == nullptr) return 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(result);
-  constexpr size_t kTextEnd = offsetof(HostValue, text) + sizeof(HostValue::text);
+  constexpr size_t TEXT_END = offsetof(HostValue, text) + sizeof(HostValue::text);
   return AllFill(bytes + offsetof(HostValue, host), sizeof(int32_t)) &&
-         AllFill(bytes + kTextEnd, sizeof(QvxGuardedResult) - kTextEnd);
+         AllFill(bytes + TEXT_END, sizeof(QvxGuardedResult) - TEXT_END);
 }
 
 }  // extern "C"

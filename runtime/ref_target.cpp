@@ -16,8 +16,8 @@ std::string Narrow(const std::u16string& name) {
 // A plug-in passes host bytes as DBGetVar filled them, or all zero in a
 // reference it built itself.
 bool HostBytesPlausible(const VarRef& ref, const Variable& variable) {
-  static const uint8_t kZero[6] = {};
-  return std::memcmp(ref.host, variable.host, 6) == 0 || std::memcmp(ref.host, kZero, 6) == 0;
+  static const uint8_t ZERO[6] = {};
+  return std::memcmp(ref.host, variable.host, 6) == 0 || std::memcmp(ref.host, ZERO, 6) == 0;
 }
 
 }  // namespace

@@ -22,17 +22,17 @@ int32_t IndexWordOf(const ParsedName& parsed, const Variable& variable, int16_t&
     index = static_cast<int16_t>(-parsed.literal);
     return 0;
   }
-  const Variable* indexVariable = TheDatabase().Find(parsed.indexName);
-  if (indexVariable == nullptr) return QVX_NAME_UNKNOWN_INDEX;
-  if (indexVariable->kind != Kind::Int) return QVX_NAME_INDEX_NOT_INT;
-  index = static_cast<int16_t>(indexVariable->number);
+  const Variable* index_variable = TheDatabase().Find(parsed.index_name);
+  if (index_variable == nullptr) return QVX_NAME_UNKNOWN_INDEX;
+  if (index_variable->kind != Kind::Int) return QVX_NAME_INDEX_NOT_INT;
+  index = static_cast<int16_t>(index_variable->number);
   return 0;
 }
 
 int32_t Why(const char16_t* name, VarRef* ref) {
-  bool badIndex = false;
-  auto parsed = ParseName(name, &badIndex);
-  if (!parsed) return badIndex ? QVX_NAME_BAD_INDEX : QVX_NAME_SYNTAX;
+  bool bad_index = false;
+  auto parsed = ParseName(name, &bad_index);
+  if (!parsed) return bad_index ? QVX_NAME_BAD_INDEX : QVX_NAME_SYNTAX;
   const Variable* variable = TheDatabase().Find(parsed->base);
   if (variable == nullptr) return QVX_NAME_UNKNOWN;
   int16_t index = 0;

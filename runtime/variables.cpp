@@ -7,20 +7,20 @@
 namespace quorvex {
 namespace {
 
-constexpr int32_t kMaxVariables = 32767;
+constexpr int32_t MAX_VARIABLES = 32767;
 
 // Numbers go out in a scattered order (a stride coprime to 32767 walks all of
 // 1..32767), so a variable's number is never a small count or index by
 // accident and always needs both of its bytes.
-constexpr int32_t kNumberStride = 7919;
+constexpr int32_t NUMBER_STRIDE = 7919;
 
 uint16_t NumberOfDefinition(int32_t ordinal) {
-  return static_cast<uint16_t>((static_cast<int64_t>(ordinal) * kNumberStride) % kMaxVariables + 1);
+  return static_cast<uint16_t>((static_cast<int64_t>(ordinal) * NUMBER_STRIDE) % MAX_VARIABLES + 1);
 }
 
 // Highest index in bits 7..23; every other bit set, so that a reader that
 // forgets the shift or the mask gets a wrong highest index.
-constexpr uint32_t kDefNoise = 0xFF00007Fu;
+constexpr uint32_t DEF_NOISE = 0xFF00007Fu;
 
 // The host's six bytes of a reference to a number, as DBGetVar fills them.
 struct HostBytes {
@@ -61,8 +61,8 @@ void Variable::MakeInt(int32_t value) {
   text.clear();
   ZeroWritten();
   highest_ = 0;
-  hasDefinition = true;
-  def.word = kDefNoise;
+  has_definition = true;
+  def.word = DEF_NOISE;
 }
 
 void Variable::MakeText(std::u16string_view value) {
@@ -71,11 +71,11 @@ void Variable::MakeText(std::u16string_view value) {
   text.assign(value);
   ZeroWritten();
   highest_ = 0;
-  hasDefinition = true;
-  def.word = kDefNoise;
+  has_definition = true;
+  def.word = DEF_NOISE;
 }
 
-void Variable::MakeArray(int32_t highest, bool withDefinition) {
+void Variable::MakeArray(int32_t highest, bool with_definition) {
   kind = Kind::Array;
   integer = 0;
   text.clear();
@@ -83,30 +83,30 @@ void Variable::MakeArray(int32_t highest, bool withDefinition) {
   if (elements_.size() <= static_cast<size_t>(highest))
     elements_.resize(static_cast<size_t>(highest) + 1);
   highest_ = highest;
-  hasDefinition = withDefinition;
-  def.word = kDefNoise | (static_cast<uint32_t>(highest) << 7);
+  has_definition = with_definition;
+  def.word = DEF_NOISE | (static_cast<uint32_t>(highest) << 7);
 }
 
 // The dropped elements keep their values, out of reach, until the storage is
 // zeroed for its next use.
 void Variable::Shrink(int32_t highest) {
   highest_ = highest;
-  def.word = kDefNoise | (static_cast<uint32_t>(highest) << 7);
+  def.word = DEF_NOISE | (static_cast<uint32_t>(highest) << 7);
 }
 
 void Database::Clear() {
-  for (uint16_t number : defined_) byNumber_[number]->live_ = false;
+  for (uint16_t number : defined_) by_number_[number]->live_ = false;
   defined_.clear();
-  byName_.clear();
+  by_name_.clear();
 }
 
 Variable* Database::Define(std::u16string_view name) {
   if (Variable* existing = Find(name)) return existing;
   int32_t ordinal = static_cast<int32_t>(defined_.size());
-  if (ordinal >= kMaxVariables) return nullptr;
+  if (ordinal >= MAX_VARIABLES) return nullptr;
   uint16_t number = NumberOfDefinition(ordinal);
-  if (byNumber_.empty()) byNumber_.resize(kMaxVariables + 1);
-  std::unique_ptr<Variable>& variable = byNumber_[number];
+  if (by_number_.empty()) by_number_.resize(MAX_VARIABLES + 1);
+  std::unique_ptr<Variable>& variable = by_number_[number];
   if (!variable) variable = std::make_unique<Variable>();
   variable->name.assign(name);
   variable->number = number;
@@ -114,14 +114,14 @@ Variable* Database::Define(std::u16string_view name) {
   std::copy_n(host.bytes, 6, variable->host);
   variable->MakeInt(0);
   variable->live_ = true;
-  byName_.emplace(variable->name, number);
+  by_name_.emplace(variable->name, number);
   defined_.push_back(number);
   return variable.get();
 }
 
 Variable* Database::Find(std::u16string_view name) {
-  auto it = byName_.find(std::u16string(name));
-  return it == byName_.end() ? nullptr : ByNumber(it->second);
+  auto it = by_name_.find(std::u16string(name));
+  return it == by_name_.end() ? nullptr : ByNumber(it->second);
 }
 
 }  // namespace quorvex

@@ -27,7 +27,7 @@ struct Variable {
   Kind kind = Kind::Int;
   int32_t integer = 0;
   std::u16string text;
-  bool hasDefinition = true;
+  bool has_definition = true;
   VarDef def{};       // handed out by QVFindVar; its address is stable
   uint8_t host[6]{};  // the host bytes of references to it
 
@@ -38,7 +38,7 @@ struct Variable {
   // Replaces kind and value; keeps name, number and the address of def.
   void MakeInt(int32_t value);
   void MakeText(std::u16string_view value);
-  void MakeArray(int32_t highest, bool withDefinition);
+  void MakeArray(int32_t highest, bool with_definition);
   // Drops the elements above highest; the definition says so at once.
   void Shrink(int32_t highest);
 
@@ -64,15 +64,15 @@ class Database {
   Variable* Find(std::u16string_view name);
   // nullptr when no variable has that number.
   Variable* ByNumber(int32_t number) {
-    if (number <= 0 || number >= static_cast<int32_t>(byNumber_.size())) return nullptr;
-    Variable* variable = byNumber_[number].get();
+    if (number <= 0 || number >= static_cast<int32_t>(by_number_.size())) return nullptr;
+    Variable* variable = by_number_[number].get();
     return variable != nullptr && variable->live_ ? variable : nullptr;
   }
 
  private:
-  std::vector<std::unique_ptr<Variable>> byNumber_;
+  std::vector<std::unique_ptr<Variable>> by_number_;
   std::vector<uint16_t> defined_;  // numbers in the order they were handed out
-  std::unordered_map<std::u16string, uint16_t> byName_;
+  std::unordered_map<std::u16string, uint16_t> by_name_;
 };
 
 // Inline, as every host operation starts here.

@@ -147,7 +147,7 @@ QUORVEX_API int32_t QvxVarKind(const char16_t* name, int32_t* has_definition) {
   const RuntimeLock lock;
   auto plain = ParsePlainName(name);
   const Variable* variable = plain ? TheDatabase().Find(*plain) : nullptr;
-  if (has_definition != nullptr) *has_definition = variable != nullptr && variable->hasDefinition;
+  if (has_definition != nullptr) *has_definition = variable != nullptr && variable->has_definition;
   if (variable == nullptr) return QVX_KIND_NONE;
   switch (variable->kind) {
     case Kind::Int:

@@ -12,8 +12,8 @@
 namespace {
 
 // The most elements User5 reads, and text units User6 takes, in one call.
-constexpr int32_t kCountMax = 1025;
-constexpr int32_t kSourceMax = 1024;
+constexpr int32_t COUNT_MAX = 1025;
+constexpr int32_t SOURCE_MAX = 1024;
 
 VarRef RefOf(const QvxCall& call) {
   VarRef ref;
@@ -201,21 +201,21 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
     return;
   }
   if (user5) {
-    if (count > kCountMax) {
+    if (count > COUNT_MAX) {
       notes.push_back("a count of " + std::to_string(count) + " is capped at " +
-                      std::to_string(kCountMax) + " elements");
+                      std::to_string(COUNT_MAX) + " elements");
     }
-    if (not_array.empty()) Add(notes, CutShort(run, count < kCountMax ? count : kCountMax, "read"));
+    if (not_array.empty()) Add(notes, CutShort(run, count < COUNT_MAX ? count : COUNT_MAX, "read"));
     return;
   }
   if (run.source == nullptr || !readstring_normal) return;
   const int32_t length = run.source->detail;
-  if (length > kSourceMax) {
-    notes.push_back(Plural(length - kSourceMax, "character", "characters") +
-                    " of the source past " + std::to_string(kSourceMax) +
-                    " dropped: User6 takes at most " + std::to_string(kSourceMax));
+  if (length > SOURCE_MAX) {
+    notes.push_back(Plural(length - SOURCE_MAX, "character", "characters") +
+                    " of the source past " + std::to_string(SOURCE_MAX) +
+                    " dropped: User6 takes at most " + std::to_string(SOURCE_MAX));
   }
-  const int32_t taken = length < kSourceMax ? length : kSourceMax;
+  const int32_t taken = length < SOURCE_MAX ? length : SOURCE_MAX;
   if (not_array.empty()) Add(notes, CutShort(run, (taken + 1) / 2, "written"));
   Add(notes, AboveByte(*run.source, 2 * run.moved));
 }

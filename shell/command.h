@@ -107,6 +107,6 @@ using Command = std::variant<Nothing, Define, DefineArray, Set, Show, Vars, Invo
                              Trace, ReadStringMode, Read, Help, Quit>;
 
 // Limits the language itself sets; the host's limits are checked when run.
-constexpr size_t kNameMax = 32;
-constexpr size_t kArgumentsMax = 16;
-constexpr size_t kTermsMax = 16;
+constexpr size_t VARIABLE_NAME_MAX = 32;
+constexpr size_t ARGUMENTS_MAX = 16;
+constexpr size_t TERMS_MAX = 16;

@@ -31,14 +31,14 @@ bool IsFunctionName(std::string_view word) {
 
 // Enough of a long token to recognise it in a message.
 std::string Excerpt(std::string_view token) {
-  constexpr size_t kShown = 40;
-  if (token.size() <= kShown) return CleanBytes(token);
-  return CleanBytes(token.substr(0, kShown)) + "...";
+  constexpr size_t SHOWN = 40;
+  if (token.size() <= SHOWN) return CleanBytes(token);
+  return CleanBytes(token.substr(0, SHOWN)) + "...";
 }
 
 // Neither a raw NUL nor \u0000: the host ends a text at its first NUL. What a
 // zero byte does to the plug-in is tried on the array itself.
-constexpr const char* kNoNul =
+constexpr const char* NO_NUL =
     "a text cannot hold a NUL: the host ends a text at it; to try a zero byte, "
     "set the element itself, as in set A[0] = 0x0041";
 
@@ -133,8 +133,8 @@ class Parser {
   std::string ReadName() {
     const std::string_view word = ReadWord();
     if (word.empty()) Fail("expected a variable name, found " + Found());
-    if (word.size() > kNameMax) {
-      Fail("name '" + Excerpt(word) + "' is longer than " + std::to_string(kNameMax) +
+    if (word.size() > VARIABLE_NAME_MAX) {
+      Fail("name '" + Excerpt(word) + "' is longer than " + std::to_string(VARIABLE_NAME_MAX) +
            " characters");
     }
     return std::string(word);
@@ -214,7 +214,7 @@ void Parser::ReadEscape(std::u16string& text) {
     if (digit < 0) Fail("\\u needs four hex digits, as in \\u00E9");
     unit = static_cast<char16_t>(unit * 16 + digit);
   }
-  if (unit == 0) Fail(kNoNul);
+  if (unit == 0) Fail(NO_NUL);
   text += unit;
 }
 
@@ -234,7 +234,7 @@ std::u16string Parser::ReadText() {
     }
     const DecodedPoint decoded = DecodeUtf8(line_.substr(pos_));
     if (decoded.length == 0) Fail("text is not valid UTF-8 (byte " + CharacterAt(pos_) + ")");
-    if (decoded.point == 0) Fail(kNoNul);
+    if (decoded.point == 0) Fail(NO_NUL);
     if (decoded.point < 0x20 && decoded.point != '\t') {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(decoded.point));
@@ -289,8 +289,8 @@ Operand Parser::ReadCall(std::string_view function) {
   Expect("(");
   if (Accept(")")) return call;
   do {
-    if (call.arguments.size() == kArgumentsMax) {
-      Fail("a call takes at most " + std::to_string(kArgumentsMax) + " arguments");
+    if (call.arguments.size() == ARGUMENTS_MAX) {
+      Fail("a call takes at most " + std::to_string(ARGUMENTS_MAX) + " arguments");
     }
     call.arguments.push_back(ReadOperand("an argument (a number, a text or a variable)",
                                          "a call cannot be the argument of a call"));
@@ -342,7 +342,7 @@ Sum Parser::ReadSum() {
       Fail(std::string("'") + c +
            "' takes integers and integer variables, not a text, an element or a call");
     }
-    if (sum.size() == kTermsMax) Fail("a sum has at most " + std::to_string(kTermsMax) + " terms");
+    if (sum.size() == TERMS_MAX) Fail("a sum has at most " + std::to_string(TERMS_MAX) + " terms");
     Term term{c == '-',
               ReadOperand("an integer or an integer variable", "'+' and '-' take no call")};
     if (term.operand.kind != Operand::Kind::Integer &&
@@ -493,7 +493,7 @@ struct Entry {
   HelpLine help[4];  // the unused ones empty
 };
 
-constexpr Entry kCommands[] = {
+constexpr Entry COMMANDS[] = {
     {"int",
      "",
      Via<&Parser::ParseDefine>,
@@ -556,7 +556,7 @@ constexpr Entry kCommands[] = {
 };
 
 const Entry* Find(std::string_view word) {
-  for (const Entry& entry : kCommands) {
+  for (const Entry& entry : COMMANDS) {
     if (word == entry.word || (!entry.alias.empty() && word == entry.alias)) return &entry;
   }
   return nullptr;
@@ -588,7 +588,7 @@ ParseResult ParseLine(std::string_view line) {
 
 std::vector<HelpLine> HelpFor(std::string_view word) {
   std::vector<HelpLine> lines;
-  for (const Entry& entry : kCommands) {
+  for (const Entry& entry : COMMANDS) {
     if (word.empty() || word == entry.word || (!entry.alias.empty() && word == entry.alias)) {
       for (const HelpLine& line : entry.help) {
         if (!line.usage.empty()) lines.push_back(line);

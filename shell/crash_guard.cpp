@@ -89,7 +89,7 @@ LONG WINAPI OnException(EXCEPTION_POINTERS* info) {
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), g_message, static_cast<DWORD>(length), &written,
             nullptr);
-  TerminateProcess(GetCurrentProcess(), kCrashStatus);
+  TerminateProcess(GetCurrentProcess(), CRASH_STATUS);
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -103,8 +103,8 @@ void Disarm() {
 
 #else
 
-constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
+constexpr int SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_previous[sizeof SIGNALS / sizeof SIGNALS[0]];
 volatile sig_atomic_t g_armed = 0;
 alignas(16) char g_stack[64 * 1024];  // a stack overflow leaves none to run on
 
@@ -136,8 +136,8 @@ const char* WhatHappened(int signal) {
 void OnSignal(int signal, siginfo_t* info, void*) {
   if (g_armed == 0) {
     // Not the plug-in's: put back what was there; the fault strikes again.
-    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
-      if (kSignals[i] == signal) sigaction(signal, &g_previous[i], nullptr);
+    for (size_t i = 0; i < sizeof SIGNALS / sizeof SIGNALS[0]; ++i) {
+      if (SIGNALS[i] == signal) sigaction(signal, &g_previous[i], nullptr);
     }
     return;
   }
@@ -148,7 +148,7 @@ void OnSignal(int signal, siginfo_t* info, void*) {
     if (written <= 0) break;
     done += static_cast<size_t>(written);
   }
-  _exit(kCrashStatus);
+  _exit(CRASH_STATUS);
 }
 
 void Arm() {
@@ -173,8 +173,8 @@ void InstallCrashGuard() {
   action.sa_sigaction = OnSignal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
-    sigaction(kSignals[i], &action, &g_previous[i]);
+  for (size_t i = 0; i < sizeof SIGNALS / sizeof SIGNALS[0]; ++i) {
+    sigaction(SIGNALS[i], &action, &g_previous[i]);
   }
 #endif
 }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-constexpr int kCrashStatus = 3;
+constexpr int CRASH_STATUS = 3;
 
 // Once, before the first call: the signal handlers (natively) on a stack of
 // their own. On Win32 nothing is needed until a call is armed.

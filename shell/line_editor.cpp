@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kHistoryMax = 1000;
+constexpr int HISTORY_MAX = 1000;
 
 volatile sig_atomic_t g_interrupted = 0;
 
@@ -42,7 +42,7 @@ LineEditor::LineEditor(std::string prompt) : locale_(EditorLocale()), prompt_(st
   const InEditorLocale in_editor(locale_);
   rl_initialize();
   using_history();
-  stifle_history(kHistoryMax);
+  stifle_history(HISTORY_MAX);
   rl_bind_key('\t', rl_insert);  // a tab is text here, not a file name to complete
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
     history_file_ = std::string(home) + "/.zelhost_history";
@@ -82,7 +82,7 @@ bool LineEditor::Next(std::string& line, bool& too_long) {
   }
   line = typed;
   std::free(typed);
-  too_long = line.size() > kLineMax;
+  too_long = line.size() > SCRIPT_LINE_MAX;
   if (too_long) line.clear();
   Remember(line);
   return true;

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -14,7 +14,7 @@ bool LineReader::Next(std::string& line, bool& too_long) {
   int c = std::getc(file_);
   if (c == EOF) return false;
   for (; c != EOF && c != '\n'; c = std::getc(file_)) {
-    if (line.size() < kLineMax) {
+    if (line.size() < SCRIPT_LINE_MAX) {
       line += static_cast<char>(c);
     } else {
       too_long = true;
@@ -22,7 +22,7 @@ bool LineReader::Next(std::string& line, bool& too_long) {
   }
   if (too_long) line.clear();
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (first_ && line.rfind(kByteOrderMark, 0) == 0) line.erase(0, kByteOrderMark.size());
+  if (first_ && line.rfind(BYTE_ORDER_MARK, 0) == 0) line.erase(0, BYTE_ORDER_MARK.size());
   first_ = false;
   return true;
 }

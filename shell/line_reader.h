@@ -1,5 +1,5 @@
 // Reads a script line by line from a file or standard input, holding at most
-// kLineMax bytes of a line, so that no input can exhaust memory. A UTF-8
+// SCRIPT_LINE_MAX bytes of a line, so that no input can exhaust memory. A UTF-8
 // byte order mark at the start (as some editors save) is not part of the
 // first line.
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-constexpr size_t kLineMax = 1 << 20;
+constexpr size_t SCRIPT_LINE_MAX = 1 << 20;
 
 // Where a script's lines come from: a file, or a terminal with line editing.
 class LineSource {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* USAGE =
     "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
     "       zelhost --version\n"
     "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
@@ -56,7 +56,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     } else if (arg.rfind("--plugin=", 0) == 0 && arg.size() > 9) {
       options.plugin = arg.substr(9);
     } else {
-      std::cerr << "zelhost: unknown option or missing value: " << arg << "\n" << kUsage;
+      std::cerr << "zelhost: unknown option or missing value: " << arg << "\n" << USAGE;
       return false;
     }
   }
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) return 2;
   if (options.help) {
-    std::cout << kUsage;
+    std::cout << USAGE;
     return 0;
   }
   PluginLibrary plugin(options.plugin);

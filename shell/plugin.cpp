@@ -129,7 +129,7 @@ bool Holds(const dl_phdr_info& object, uintptr_t address) {
 // Notes: name size, descriptor size, type, then name and descriptor, each
 // padded to 4 bytes.
 std::string VersionNote(const unsigned char* notes, size_t size) {
-  constexpr char kOwner[] = "zeltext";  // compared with its NUL
+  constexpr char OWNER[] = "zeltext";  // compared with its NUL
   auto padded = [](size_t n) { return (n + 3) & ~size_t{3}; };
   for (size_t at = 0; at + 12 <= size;) {
     uint32_t head[3];
@@ -139,7 +139,7 @@ std::string VersionNote(const unsigned char* notes, size_t size) {
     const size_t next = descriptor + padded(head[1]);
     if (next > size || next <= at) return {};
     const bool ours =
-        head[0] == sizeof kOwner && std::memcmp(notes + name, kOwner, sizeof kOwner) == 0;
+        head[0] == sizeof OWNER && std::memcmp(notes + name, OWNER, sizeof OWNER) == 0;
     if (ours && head[2] == 1 && head[1] > 0) {
       const char* text = reinterpret_cast<const char*>(notes + descriptor);
       return std::string(text, strnlen(text, head[1]));

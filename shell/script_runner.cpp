@@ -10,15 +10,15 @@
 namespace {
 
 // A read in a read in a read ... stops here, as a file that reads itself would.
-constexpr int kReadDepthMax = 16;
+constexpr int READ_DEPTH_MAX = 16;
 
 // Commands after "> ", comments and blank lines as they are; a very long
 // line only begins, since the echo is for reading.
 void Echo(std::ostream& out, std::string_view line, const ParseResult& parsed) {
-  constexpr size_t kEchoMax = 500;
+  constexpr size_t ECHO_MAX = 500;
   const bool quiet = parsed.error.empty() && std::holds_alternative<Nothing>(parsed.command);
-  out << (quiet ? "" : "> ") << CleanBytes(line.substr(0, kEchoMax));
-  if (line.size() > kEchoMax) out << "... (" << line.size() << " bytes)";
+  out << (quiet ? "" : "> ") << CleanBytes(line.substr(0, ECHO_MAX));
+  if (line.size() > ECHO_MAX) out << "... (" << line.size() << " bytes)";
   out << "\n";
 }
 
@@ -65,8 +65,9 @@ void ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyl
   for (long number = 1; !quit_; ++number) {
     if (!reader.Next(line, too_long)) break;
     const std::string where = name + ":" + std::to_string(number);
-    const std::string error = too_long ? "line longer than " + std::to_string(kLineMax) + " bytes"
-                                       : RunLine(line, where, style, depth);
+    const std::string error = too_long
+                                  ? "line longer than " + std::to_string(SCRIPT_LINE_MAX) + " bytes"
+                                  : RunLine(line, where, style, depth);
     out_ << std::flush;
     if (!error.empty()) {
       ++bad_;
@@ -95,8 +96,8 @@ std::string ScriptRunner::RunLine(const std::string& line, const std::string& wh
 // Another file's lines in this host, echoed as a file's are; its bad lines
 // are reported with its own name.
 std::string ScriptRunner::ReadFile(const std::string& file, int depth) {
-  if (depth == kReadDepthMax) {
-    return "read goes deeper than " + std::to_string(kReadDepthMax) + " files";
+  if (depth == READ_DEPTH_MAX) {
+    return "read goes deeper than " + std::to_string(READ_DEPTH_MAX) + " files";
   }
   std::string why;
   std::FILE* opened = OpenScript(file, why);

@@ -11,11 +11,11 @@
 #include "quorvex_api.h"
 #include "text_format.h"
 
-static_assert(kNameMax == QVX_NAME_MAX, "the parser takes the names the host takes");
+static_assert(VARIABLE_NAME_MAX == QVX_NAME_MAX, "the parser takes the names the host takes");
 
 namespace {
 
-constexpr size_t kArgumentTextMax = HOST_TEXT_UNITS - 1;
+constexpr size_t ARGUMENT_TEXT_MAX = HOST_TEXT_UNITS - 1;
 
 const char* FunctionName(Function function) {
   return function == Function::User5 ? "User5" : "User6";
@@ -125,31 +125,31 @@ int32_t ElementValue(const std::string& name, int32_t index) {
 
 // One line of help: the command as written, then what it does.
 void PrintHelp(std::ostream& out, const HelpLine& line) {
-  constexpr size_t kUsageWidth = 30;
+  constexpr size_t USAGE_WIDTH = 30;
   const std::string usage(line.usage);
   out << "  " << usage
-      << std::string(usage.size() + 2 < kUsageWidth ? kUsageWidth - usage.size() : 2, ' ')
+      << std::string(usage.size() + 2 < USAGE_WIDTH ? USAGE_WIDTH - usage.size() : 2, ' ')
       << line.what << "\n";
 }
 
 // Where two texts first differ, both lengths, and a short piece of each
 // from a little before there, so that the line stays short.
 std::string TextMismatch(const std::u16string& wanted, const std::u16string& got) {
-  constexpr size_t kWhole = 32;
-  constexpr size_t kBefore = 8;
-  constexpr size_t kPiece = 24;
+  constexpr size_t WHOLE = 32;
+  constexpr size_t BEFORE = 8;
+  constexpr size_t PIECE = 24;
   size_t at = 0;
   while (at < wanted.size() && at < got.size() && wanted[at] == got[at]) ++at;
   const std::string where = "first difference at unit " + std::to_string(at + 1);
-  if (wanted.size() <= kWhole && got.size() <= kWhole) {
+  if (wanted.size() <= WHOLE && got.size() <= WHOLE) {
     return "expected " + QuoteText(wanted) + " " + Units(wanted.size()) + ", got " +
            QuoteText(got) + " " + Units(got.size()) + ", " + where;
   }
-  const size_t from = at > kBefore ? at - kBefore : 0;
+  const size_t from = at > BEFORE ? at - BEFORE : 0;
   const auto piece = [from](const std::u16string& text) {
     if (from >= text.size()) return std::string("end of text");
-    return std::string(from > 0 ? "..." : "") + QuoteText(text.substr(from, kPiece)) +
-           (from + kPiece < text.size() ? "..." : "");
+    return std::string(from > 0 ? "..." : "") + QuoteText(text.substr(from, PIECE)) +
+           (from + PIECE < text.size() ? "..." : "");
   };
   return "expected " + std::to_string(wanted.size()) + " units, got " + std::to_string(got.size()) +
          ", " + where + ": expected " + piece(wanted) + ", got " + piece(got);
@@ -265,7 +265,7 @@ void Session::Run(const Show& show) {
 // Every variable on one line: its kind and value, an array by its highest
 // index, a long text by its start.
 void Session::Run(const Vars&) {
-  constexpr size_t kShown = 40;
+  constexpr size_t SHOWN = 40;
   const std::vector<std::string> names = VariableNames();
   if (names.empty()) out_ << "  (no variables)\n";
   for (const std::string& name : names) {
@@ -275,7 +275,7 @@ void Session::Run(const Vars&) {
       out_ << "integer " << Shown(Integer(IntegerOf(name))) << "\n";
     } else if (info.kind == VariableKind::Text) {
       const std::u16string text = TextOf(name);
-      out_ << "text " << QuoteText(text.substr(0, kShown)) << (text.size() > kShown ? "..." : "")
+      out_ << "text " << QuoteText(text.substr(0, SHOWN)) << (text.size() > SHOWN ? "..." : "")
            << " " << Units(text.size()) << "\n";
     } else {
       out_ << "array [0.." << HighestOf(name) << "]"
@@ -378,7 +378,7 @@ std::vector<HostValue> Session::MakeArguments(const std::vector<Operand>& argume
       }
       const Operand value = Evaluate(argument);
       if (IsText(value)) {
-        CheckText(value.text, kArgumentTextMax, "a host value");
+        CheckText(value.text, ARGUMENT_TEXT_MAX, "a host value");
         QvxMakeText(&values[i], value.text.c_str());
       } else {
         QvxMakeInt(&values[i], value.integer);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kInterruptStatus = 130;  // as a POSIX shell reports SIGINT
+constexpr int INTERRUPT_STATUS = 130;  // as a POSIX shell reports SIGINT
 
 // The console's control handler runs on a thread of its own: these tell it
 // whether a line is being read, and tell the reader that Ctrl-C came.
@@ -29,7 +29,7 @@ BOOL WINAPI OnControl(DWORD event) {
     return TRUE;
   }
   // Every line's output is already out; nothing else is worth waiting for.
-  TerminateProcess(GetCurrentProcess(), kInterruptStatus);
+  TerminateProcess(GetCurrentProcess(), INTERRUPT_STATUS);
   return TRUE;
 }
 
@@ -86,10 +86,10 @@ class ConsoleBuffer : public std::streambuf {
 };
 
 // What one read of a typed line came to.
-enum class Typed { kLine, kInterrupted, kEnd };
+enum class Typed { Line, Interrupted, End };
 
-constexpr char16_t kCtrlD = 0x04;
-constexpr char16_t kCtrlZ = 0x1A;
+constexpr char16_t CTRL_D = 0x04;
+constexpr char16_t CTRL_Z = 0x1A;
 
 // Reads up to the line's end. A console ends the read at Ctrl-C with nothing
 // read (Wine 8's goes on reading: there Ctrl-C at the prompt does nothing).
@@ -101,32 +101,32 @@ Typed ReadTypedLine(HANDLE input, std::u16string& units, bool& too_long) {
   too_long = false;
   g_interrupted = false;
   g_at_prompt = true;
-  Typed typed = Typed::kEnd;
+  Typed typed = Typed::End;
   for (;;) {
-    constexpr DWORD kChunk = 4096;
-    char16_t buffer[kChunk];
+    constexpr DWORD CHUNK = 4096;
+    char16_t buffer[CHUNK];
     DWORD read = 0;
     CONSOLE_READCONSOLE_CONTROL control = {};
     control.nLength = sizeof control;
-    control.dwCtrlWakeupMask = 1u << kCtrlD;
-    const bool ok = ReadConsoleW(input, buffer, kChunk, &read, &control) != 0;
+    control.dwCtrlWakeupMask = 1u << CTRL_D;
+    const bool ok = ReadConsoleW(input, buffer, CHUNK, &read, &control) != 0;
     if (ok && read == 0 && (g_interrupted || GetLastError() == ERROR_OPERATION_ABORTED)) {
-      typed = Typed::kInterrupted;
+      typed = Typed::Interrupted;
       break;
     }
     if (!ok || read == 0) break;
     std::u16string chunk(buffer, read);
-    if (const size_t at = chunk.find(kCtrlD); at != std::u16string::npos) {
+    if (const size_t at = chunk.find(CTRL_D); at != std::u16string::npos) {
       if (units.empty() && chunk.size() == 1) break;
       chunk.erase(at, 1);  // Ctrl-D within some text: go on reading the line
     }
-    if (units.size() < kLineMax) {
+    if (units.size() < SCRIPT_LINE_MAX) {
       units += chunk;
     } else {
       too_long = true;
     }
     if (!chunk.empty() && chunk.back() == u'\n') {
-      typed = !units.empty() && units[0] == kCtrlZ ? Typed::kEnd : Typed::kLine;
+      typed = !units.empty() && units[0] == CTRL_Z ? Typed::End : Typed::Line;
       break;
     }
   }
@@ -144,12 +144,12 @@ class ConsoleLines : public LineSource {
     for (;;) {
       std::cout << prompt_ << std::flush;
       const Typed typed = ReadTypedLine(input_, units, too_long);
-      if (typed == Typed::kLine) break;
-      std::cout << (typed == Typed::kInterrupted ? "^C\n" : "\n");
-      if (typed == Typed::kEnd) return false;
+      if (typed == Typed::Line) break;
+      std::cout << (typed == Typed::Interrupted ? "^C\n" : "\n");
+      if (typed == Typed::End) return false;
     }
     line = Utf16ToUtf8(units);
-    too_long = too_long || line.size() > kLineMax;
+    too_long = too_long || line.size() > SCRIPT_LINE_MAX;
     if (too_long) line.clear();
     return true;
   }

@@ -44,18 +44,18 @@ bool IsCutShort(std::string_view bytes) {
 }  // namespace
 
 DecodedPoint DecodeUtf8(std::string_view bytes) {
-  constexpr DecodedPoint kBad{0, 0};
-  if (bytes.empty()) return kBad;
+  constexpr DecodedPoint BAD{0, 0};
+  if (bytes.empty()) return BAD;
   const Lead lead = ReadLead(static_cast<unsigned char>(bytes[0]));
-  if (lead.length == 0 || bytes.size() < lead.length) return kBad;
+  if (lead.length == 0 || bytes.size() < lead.length) return BAD;
   char32_t point = lead.bits;
   for (size_t i = 1; i < lead.length; ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (!IsContinuation(byte)) return kBad;
+    if (!IsContinuation(byte)) return BAD;
     point = (point << 6) | (byte & 0x3F);
   }
-  if (point < lead.lowest || point > 0x10FFFF) return kBad;
-  if (point >= 0xD800 && point <= 0xDFFF) return kBad;
+  if (point < lead.lowest || point > 0x10FFFF) return BAD;
+  if (point >= 0xD800 && point <= 0xDFFF) return BAD;
   return {point, lead.length};
 }
 

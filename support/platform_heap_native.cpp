@@ -4,15 +4,15 @@
 #include "platform_heap.h"
 
 namespace {
-const HeapHooks* installed_hooks = nullptr;
+const HeapHooks* g_installed_hooks = nullptr;
 }  // namespace
 
 void SetHeapHooks(const HeapHooks* hooks) {
-  installed_hooks = hooks;
+  g_installed_hooks = hooks;
 }
 
 void* GlobalAlloc(unsigned /*flags*/, std::size_t bytes) {
-  const HeapHooks* hooks = installed_hooks;
+  const HeapHooks* hooks = g_installed_hooks;
   if (hooks != nullptr && hooks->on_alloc != nullptr && !hooks->on_alloc(hooks->context, bytes)) {
     return nullptr;
   }
@@ -21,7 +21,7 @@ void* GlobalAlloc(unsigned /*flags*/, std::size_t bytes) {
 }
 
 void* GlobalFree(void* block) {
-  const HeapHooks* hooks = installed_hooks;
+  const HeapHooks* hooks = g_installed_hooks;
   if (hooks != nullptr && hooks->on_free != nullptr) hooks->on_free(hooks->context, block);
   std::free(block);
   return nullptr;

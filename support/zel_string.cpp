@@ -6,7 +6,7 @@
 namespace {
 
 // The largest capacity m_nCapacity holds; twice it still fits a 32-bit size.
-constexpr int64_t kMaxCapacity = INT32_MAX;
+constexpr int64_t MAX_CAPACITY = INT32_MAX;
 
 // Whether a text of len units fits, with its terminator, in size units.
 bool Fits(std::size_t len, int32_t size) {
@@ -14,13 +14,13 @@ bool Fits(std::size_t len, int32_t size) {
 }
 
 // The capacity for a text of len units that does not fit base units: the
-// larger of len + 1 and 2 * base; 0 when that is beyond kMaxCapacity.
+// larger of len + 1 and 2 * base; 0 when that is beyond MAX_CAPACITY.
 int32_t GrownCapacity(std::size_t len, int32_t base) {
-  if (len >= static_cast<std::size_t>(kMaxCapacity)) return 0;
+  if (len >= static_cast<std::size_t>(MAX_CAPACITY)) return 0;
   const int64_t needed = static_cast<int64_t>(len) + 1;
   const int64_t doubled = 2 * static_cast<int64_t>(base);
   const int64_t capacity = needed < doubled ? doubled : needed;
-  return capacity > kMaxCapacity ? 0 : static_cast<int32_t>(capacity);
+  return capacity > MAX_CAPACITY ? 0 : static_cast<int32_t>(capacity);
 }
 
 // A capacity of 0 stands for a size too large to ask for: it fails as a

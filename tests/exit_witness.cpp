@@ -17,7 +17,7 @@ struct DestructorWitness {
   ~DestructorWitness() { std::fputs("exit witness: static destructor ran\n", stderr); }
 };
 
-const DestructorWitness g_witness;
+const DestructorWitness WITNESS;
 
 }  // namespace
 

@@ -35,13 +35,13 @@ inline void PrintTo(const HeapCall& call, std::ostream* out) {
 class HeapWatch {
  public:
 #if defined(_WIN32)
-  static constexpr bool kObserved = false;
+  static constexpr bool OBSERVED = false;
   void RefuseRequests(bool) {}
   std::vector<HeapCall> Take() {
     return {};
   }
 #else
-  static constexpr bool kObserved = true;
+  static constexpr bool OBSERVED = true;
 
   HeapWatch() {
     SetHeapHooks(&hooks_);

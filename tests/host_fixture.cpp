@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int32_t kReadStringSize = 1025;
-constexpr int32_t kShownAround = 4;  // log entries shown either side of a difference
+constexpr int32_t READ_STRING_SIZE = 1025;
+constexpr int32_t SHOWN_AROUND = 4;  // log entries shown either side of a difference
 
 std::u16string Z(std::u16string_view text) {
   return std::u16string(text);
@@ -106,9 +106,9 @@ bool Matches(const Op& op, const QvxCall& made) {
 }
 
 // A reference as DBGetVar fills it for name, or all zero with a problem noted.
-Op Referencing(int32_t opCode, std::u16string_view name) {
+Op Referencing(int32_t op_code, std::u16string_view name) {
   Op op;
-  op.call.op = opCode;
+  op.call.op = op_code;
   VarRef ref{};
   if (QvxResolve(Z(name).c_str(), &ref) == 0) {
     op.problem = "the expected operation's name u\"" + Printable(name) + "\" does not resolve";
@@ -128,8 +128,8 @@ Op AtElement(Op op, int32_t element) {
 template <typename Entry, typename Show>
 std::string Listing(const std::vector<Entry>& entries, size_t around, Show show) {
   std::string text;
-  size_t from = around > kShownAround ? around - kShownAround : 0;
-  size_t to = std::min(entries.size(), around + kShownAround + 1);
+  size_t from = around > SHOWN_AROUND ? around - SHOWN_AROUND : 0;
+  size_t to = std::min(entries.size(), around + SHOWN_AROUND + 1);
   if (from > 0) text += "    ...\n";
   for (size_t i = from; i < to; ++i) {
     text += Format("    %lld: ", static_cast<long long>(i)) + show(entries[i]) + "\n";
@@ -190,11 +190,11 @@ Op Op::FindVar(std::u16string_view name, bool found) {
   return op;
 }
 
-Op Op::ReadIndex(std::u16string_view indexVar) {
+Op Op::ReadIndex(std::u16string_view index_var) {
   Op op;
   op.call.op = QVX_OP_QVREADINT;
-  int32_t number = QvxVarNumber(Z(indexVar).c_str());
-  if (number == 0) op.problem = "no index variable u\"" + Printable(indexVar) + "\"";
+  int32_t number = QvxVarNumber(Z(index_var).c_str());
+  if (number == 0) op.problem = "no index variable u\"" + Printable(index_var) + "\"";
   VarRef ref{};
   ref.number = static_cast<uint16_t>(number);
   std::memcpy(op.call.ref, &ref, sizeof ref);
@@ -207,7 +207,7 @@ Op Op::ReadInt(std::u16string_view name, int32_t element) {
 
 Op Op::ReadString(std::u16string_view name) {
   Op op = Referencing(QVX_OP_QVREADSTRING, name);
-  op.call.args[0] = kReadStringSize;
+  op.call.args[0] = READ_STRING_SIZE;
   return op;
 }
 
@@ -307,8 +307,8 @@ int32_t HostTest::DefineText(std::u16string_view name, std::u16string_view text)
   return number;
 }
 
-int32_t HostTest::DefineArray(std::u16string_view name, int32_t highest, bool hasDefinition) {
-  int32_t number = QvxDefineArray(Z(name).c_str(), highest, hasDefinition ? 1 : 0);
+int32_t HostTest::DefineArray(std::u16string_view name, int32_t highest, bool has_definition) {
+  int32_t number = QvxDefineArray(Z(name).c_str(), highest, has_definition ? 1 : 0);
   if (number == 0) {
     ADD_FAILURE() << "could not define array u\"" << Printable(name) << "\" 0.." << highest;
   }
@@ -403,9 +403,9 @@ std::u16string HostTest::ResultUnits(int32_t count) {
 }
 
 void HostTest::ExpectUntouchedFrom(int32_t from) {
-  constexpr char16_t kFillUnit = static_cast<char16_t>(QVX_FILL * 0x101);
+  constexpr char16_t FILL_UNIT = static_cast<char16_t>(QVX_FILL * 0x101);
   for (int32_t at = std::max(from, 0); at < HOST_TEXT_UNITS; ++at) {
-    if (result_.value.text[at] != kFillUnit) {
+    if (result_.value.text[at] != FILL_UNIT) {
       ADD_FAILURE() << "result text unit " << at << " was written (holds "
                     << Printable(std::u16string_view(&result_.value.text[at], 1))
                     << "); nothing from " << from << " on should be";

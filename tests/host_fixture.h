@@ -30,7 +30,7 @@ struct Op {
   static Op GetVar(std::u16string_view name);                      // -> nonzero, ref as filled
   static Op GetVarFails(std::u16string_view name);                 // -> 0, ref logged as zeros
   static Op FindVar(std::u16string_view name, bool found = true);  // 0, 1 -> nonzero / 0
-  static Op ReadIndex(std::u16string_view indexVar);  // fresh ref: number, then 8 zero bytes
+  static Op ReadIndex(std::u16string_view index_var);  // fresh ref: number, then 8 zero bytes
   static Op ReadInt(std::u16string_view name, int32_t element);  // index word -element
   static Op ReadString(std::u16string_view name);                // size 1025
   static Op WriteInt2(std::u16string_view name, int32_t element, int32_t value);  // -1,-1,-1,0
@@ -67,7 +67,7 @@ class HostTest : public ::testing::Test {
   // refuses, and gives the variable number (0 on failure).
   int32_t DefineInt(std::u16string_view name, int32_t value);
   int32_t DefineText(std::u16string_view name, std::u16string_view text);
-  int32_t DefineArray(std::u16string_view name, int32_t highest, bool hasDefinition = true);
+  int32_t DefineArray(std::u16string_view name, int32_t highest, bool has_definition = true);
   void SetElements(std::u16string_view array, int32_t first, const std::vector<int32_t>& values);
   std::vector<int32_t> Elements(std::u16string_view array, int32_t first, int32_t count);
   std::u16string TextOf(std::u16string_view name);

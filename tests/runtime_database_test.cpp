@@ -30,9 +30,9 @@ TEST_F(RuntimeDatabase, NumbersAreNotSmallCounts) {
 }
 
 TEST_F(RuntimeDatabase, DefinitionsRefuseBadNamesAndSizes) {
-  const std::u16string badNames[] = {u"",     u"1a",   u"a b",
-                                     u"A[1]", u"A[I]", std::u16string(33, u'x')};
-  for (const auto& name : badNames) {
+  const std::u16string bad_names[] = {u"",     u"1a",   u"a b",
+                                      u"A[1]", u"A[I]", std::u16string(33, u'x')};
+  for (const auto& name : bad_names) {
     SCOPED_TRACE(Printable(name));
     EXPECT_EQ(QvxDefineInt(name.c_str(), 1), 0);
     EXPECT_EQ(QvxDefineText(name.c_str(), u"t"), 0);

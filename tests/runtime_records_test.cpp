@@ -44,8 +44,8 @@ TEST(RuntimeRecords, GuardNoticesWritesOutsideTheTextRoom) {
   result.value.text[HOST_TEXT_UNITS - 1] = u'\0';
   EXPECT_NE(QvxResultGuardIntact(&result), 0) << "type and text room are the plug-in's";
 
-  const size_t textEnd = offsetof(HostValue, text) + sizeof(HostValue::text);
-  for (size_t at : {offsetof(HostValue, host), offsetof(HostValue, host) + 3, textEnd,
+  const size_t text_end = offsetof(HostValue, text) + sizeof(HostValue::text);
+  for (size_t at : {offsetof(HostValue, host), offsetof(HostValue, host) + 3, text_end,
                     sizeof(HostValue), sizeof(QvxGuardedResult) - 1}) {
     SCOPED_TRACE(at);
     QvxPrepareResult(&result);
@@ -57,13 +57,13 @@ TEST(RuntimeRecords, GuardNoticesWritesOutsideTheTextRoom) {
 // A user function that shows the fixture what it was given.
 struct Seen {
   int32_t argc = 0;
-  bool extraIsNull = false;
-  int32_t firstType = 0;
+  bool extra_is_null = false;
+  int32_t first_type = 0;
 };
-Seen seen;
+Seen g_seen;
 
 void Probe(HostValue* result, int32_t argc, HostValue** argv) {
-  seen = {argc, argc > 2 && argv[2] == nullptr, argv[0]->type};
+  g_seen = {argc, argc > 2 && argv[2] == nullptr, argv[0]->type};
   result->type = TYPE_STRING;
   result->text[0] = u'o';
   result->text[1] = u'k';
@@ -79,9 +79,9 @@ TEST_F(FixtureCall, PassesArgumentsAndShowsResultAndOperations) {
   VarRef before{};
   DBGetVar(&before, u"A");  // not part of the call
   const HostValue& result = Call(Probe, {Arg::Text(u"A[2]"), Arg::Int(3)}, 4);
-  EXPECT_EQ(seen.argc, 4);
-  EXPECT_TRUE(seen.extraIsNull);
-  EXPECT_EQ(seen.firstType, TYPE_STRING);
+  EXPECT_EQ(g_seen.argc, 4);
+  EXPECT_TRUE(g_seen.extra_is_null);
+  EXPECT_EQ(g_seen.first_type, TYPE_STRING);
   EXPECT_EQ(&result, &Result());
   EXPECT_EQ(ResultText(), u"ok");
   EXPECT_EQ(ResultUnits(3), std::u16string_view(u"ok\0", 3));
@@ -91,8 +91,8 @@ TEST_F(FixtureCall, PassesArgumentsAndShowsResultAndOperations) {
 
 TEST_F(FixtureCall, TypedArgumentsCarryAnyTypeCode) {
   Call(Probe, {Arg::Typed(7), Arg::Int(1)});
-  EXPECT_EQ(seen.firstType, 7);
-  EXPECT_EQ(seen.argc, 2);
+  EXPECT_EQ(g_seen.first_type, 7);
+  EXPECT_EQ(g_seen.argc, 2);
   ExpectOps({Op::GetVarFails(u"")});
 }
 

@@ -27,7 +27,7 @@
 namespace {
 
 // Through a volatile, so that the compiler cannot see the overrun coming.
-volatile std::size_t g_overrunBytes = 64;
+volatile std::size_t g_overrun_bytes = 64;
 
 // Prints if the stack is unwound through the frame that holds it.
 struct UnwindWitness {
@@ -42,7 +42,7 @@ struct UnwindWitness {
 __attribute__((noinline)) void Overrun() {
   char buffer[8];
   volatile char* at = buffer;
-  for (std::size_t i = 0; i < g_overrunBytes; ++i) at[i] = 'x';
+  for (std::size_t i = 0; i < g_overrun_bytes; ++i) at[i] = 'x';
 }
 
 void OverrunUnderAWitness() {
@@ -52,10 +52,10 @@ void OverrunUnderAWitness() {
 
 #if defined(_WIN32)
 
-constexpr int kStackBufferOverrun = static_cast<int>(0xC0000409);
+constexpr int STACK_BUFFER_OVERRUN = static_cast<int>(0xC0000409);
 
 TEST(StackGuard, OverrunEndsTheProcessWithStackBufferOverrun) {
-  EXPECT_EXIT(OverrunUnderAWitness(), testing::ExitedWithCode(kStackBufferOverrun),
+  EXPECT_EXIT(OverrunUnderAWitness(), testing::ExitedWithCode(STACK_BUFFER_OVERRUN),
               testing::Not(testing::HasSubstr("unwound")));
 }
 
@@ -77,12 +77,12 @@ TEST(StackGuard, TheExitWitnessTellsOfAnOrdinaryExit) {
 // The stack is bad: no DLL's detach code or static destructor may run on it.
 TEST(StackGuard, OverrunRunsNoUnloadCodeOfAnyDll) {
   EXPECT_EXIT((LoadExitWitness(), OverrunUnderAWitness()),
-              testing::ExitedWithCode(kStackBufferOverrun),
+              testing::ExitedWithCode(STACK_BUFFER_OVERRUN),
               testing::Not(testing::HasSubstr("exit witness")));
 }
 
 TEST(StackGuard, IsSeededAtLoad) {
-  EXPECT_NE(__stack_chk_guard, kInitialStackGuard);
+  EXPECT_NE(__stack_chk_guard, INITIAL_STACK_GUARD);
 }
 
 // The relative virtual addresses of the 4-byte-aligned words equal to the
@@ -104,7 +104,7 @@ std::vector<std::size_t> InitialGuards(const unsigned char* image, std::size_t s
     for (std::size_t k = 0; k + 4 <= bytes && at + k + 4 <= size; k += 4) {
       std::uint32_t word = 0;
       std::memcpy(&word, image + at + k, 4);
-      if (word == kInitialStackGuard) found.push_back(section.VirtualAddress + k);
+      if (word == INITIAL_STACK_GUARD) found.push_back(section.VirtualAddress + k);
     }
   }
   return found;
@@ -112,8 +112,8 @@ std::vector<std::size_t> InitialGuards(const unsigned char* image, std::size_t s
 
 struct LoadedDll {
   HMODULE dll;
-  std::vector<std::size_t> storedGuards;  // in the file
-  std::vector<std::size_t> loadedGuards;  // still initial in memory
+  std::vector<std::size_t> stored_guards;  // in the file
+  std::vector<std::size_t> loaded_guards;  // still initial in memory
 };
 
 LoadedDll LoadTheDll() {
@@ -123,8 +123,8 @@ LoadedDll LoadTheDll() {
   std::ifstream in(path, std::ios::binary);
   const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), {}};
   if (file.size() < sizeof(IMAGE_DOS_HEADER)) return loaded;
-  loaded.storedGuards = InitialGuards(file.data(), file.size(), false);
-  loaded.loadedGuards =
+  loaded.stored_guards = InitialGuards(file.data(), file.size(), false);
+  loaded.loaded_guards =
       InitialGuards(reinterpret_cast<const unsigned char*>(loaded.dll), SIZE_MAX, true);
   return loaded;
 }
@@ -133,17 +133,17 @@ TEST(StackGuard, TheDllsGuardIsSeededAtLoad) {
   const LoadedDll loaded = LoadTheDll();
   ASSERT_NE(loaded.dll, nullptr);
   // As stored, the guard holds its initial value; as loaded, it no longer does.
-  EXPECT_EQ(loaded.storedGuards.size(), 1U);
-  EXPECT_THAT(loaded.loadedGuards, testing::IsEmpty());
+  EXPECT_EQ(loaded.stored_guards.size(), 1U);
+  EXPECT_THAT(loaded.loaded_guards, testing::IsEmpty());
   FreeLibrary(loaded.dll);
 }
 
 // In a process of its own: loads the DLL and writes the guard it was given.
 [[noreturn]] void PrintTheDllsGuard() {
   const LoadedDll loaded = LoadTheDll();
-  if (loaded.storedGuards.size() != 1) std::_Exit(1);
+  if (loaded.stored_guards.size() != 1) std::_Exit(1);
   std::uint32_t guard = 0;
-  std::memcpy(&guard, reinterpret_cast<const unsigned char*>(loaded.dll) + loaded.storedGuards[0],
+  std::memcpy(&guard, reinterpret_cast<const unsigned char*>(loaded.dll) + loaded.stored_guards[0],
               4);
   std::fprintf(stderr, "guard %08x\n", static_cast<unsigned>(guard));
   std::_Exit(0);

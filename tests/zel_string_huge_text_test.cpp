@@ -20,8 +20,8 @@ namespace {
 class HugeText {
  public:
   explicit HugeText(std::size_t max_len) {
-    chunks_ = (max_len + 1) / kChunkUnits + 1;
-    auto* base = static_cast<char*>(mmap(nullptr, chunks_ * kChunkBytes, PROT_NONE,
+    chunks_ = (max_len + 1) / CHUNK_UNITS + 1;
+    auto* base = static_cast<char*>(mmap(nullptr, chunks_ * CHUNK_BYTES, PROT_NONE,
                                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
     if (base == MAP_FAILED) return;
     base_ = base;
@@ -29,7 +29,7 @@ class HugeText {
     const int last = MakeChunk(true);
     for (std::size_t i = 0; i < chunks_; ++i) {
       const int fd = i + 1 < chunks_ ? fill : last;
-      if (mmap(base + i * kChunkBytes, kChunkBytes, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0) ==
+      if (mmap(base + i * CHUNK_BYTES, CHUNK_BYTES, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0) ==
           MAP_FAILED) {
         fd_failed_ = true;
       }
@@ -38,7 +38,7 @@ class HugeText {
     close(last);
   }
   ~HugeText() {
-    if (base_ != nullptr) munmap(base_, chunks_ * kChunkBytes);
+    if (base_ != nullptr) munmap(base_, chunks_ * CHUNK_BYTES);
   }
   HugeText(const HugeText&) = delete;
   HugeText& operator=(const HugeText&) = delete;
@@ -46,24 +46,24 @@ class HugeText {
   bool ok() const { return base_ != nullptr && !fd_failed_; }
 
   const char16_t* OfLength(std::size_t len) const {
-    const auto* end = reinterpret_cast<const char16_t*>(base_ + chunks_ * kChunkBytes);
+    const auto* end = reinterpret_cast<const char16_t*>(base_ + chunks_ * CHUNK_BYTES);
     return end - 1 - len;
   }
 
  private:
-  static constexpr std::size_t kChunkBytes = std::size_t{16} << 20;
-  static constexpr std::size_t kChunkUnits = kChunkBytes / 2;
+  static constexpr std::size_t CHUNK_BYTES = std::size_t{16} << 20;
+  static constexpr std::size_t CHUNK_UNITS = CHUNK_BYTES / 2;
 
   // A chunk of 'a's; the last one ends in the terminator.
   static int MakeChunk(bool last) {
     const int fd = memfd_create("huge-text", 0);
-    if (fd < 0 || ftruncate(fd, kChunkBytes) != 0) return -1;
-    void* at = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (fd < 0 || ftruncate(fd, CHUNK_BYTES) != 0) return -1;
+    void* at = mmap(nullptr, CHUNK_BYTES, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (at == MAP_FAILED) return -1;
     auto* units = static_cast<char16_t*>(at);
-    std::char_traits<char16_t>::assign(units, kChunkUnits, u'a');
-    if (last) units[kChunkUnits - 1] = u'\0';
-    munmap(at, kChunkBytes);
+    std::char_traits<char16_t>::assign(units, CHUNK_UNITS, u'a');
+    if (last) units[CHUNK_UNITS - 1] = u'\0';
+    munmap(at, CHUNK_BYTES);
     return fd;
   }
 
@@ -72,7 +72,7 @@ class HugeText {
   bool fd_failed_ = false;
 };
 
-constexpr std::size_t kMaxCapacity = INT32_MAX;
+constexpr std::size_t MAX_CAPACITY = INT32_MAX;
 
 class HugeTextTest : public ::testing::Test {
  protected:
@@ -102,14 +102,14 @@ HugeText* HugeTextTest::huge_ = nullptr;
 
 TEST_F(HugeTextTest, LargestCapacityIsStillAskedFor) {
   heap_.RefuseRequests(true);  // rather than fill 4 GB
-  ExpectEmptyInline(Assign(kMaxCapacity - 1));
-  EXPECT_EQ(heap_.Take(), std::vector<HeapCall>{Alloc(2 * kMaxCapacity)});
+  ExpectEmptyInline(Assign(MAX_CAPACITY - 1));
+  EXPECT_EQ(heap_.Take(), std::vector<HeapCall>{Alloc(2 * MAX_CAPACITY)});
 }
 
 // INT32_MAX needs a capacity one too large; 2^32 + 5 would pass for 5 if the
 // length were cut to 32 bits.
 TEST_F(HugeTextTest, LongerTextsAskForNothing) {
-  for (std::size_t len : {kMaxCapacity, (std::size_t{1} << 32) + 5}) {
+  for (std::size_t len : {MAX_CAPACITY, (std::size_t{1} << 32) + 5}) {
     SCOPED_TRACE(len);
     ExpectEmptyInline(Assign(len));
     EXPECT_EQ(s_.m_nCapacity, 0);
@@ -118,13 +118,13 @@ TEST_F(HugeTextTest, LongerTextsAskForNothing) {
 }
 
 TEST_F(HugeTextTest, DoublingPastTheLargestCapacityAsksForNothing) {
-  constexpr int32_t kCapacity = (1 << 30) + 1;  // said of a small block: never written
+  constexpr int32_t CAPACITY = (1 << 30) + 1;  // said of a small block: never written
   s_.m_pszHeap = static_cast<char16_t*>(GlobalAlloc(GMEM_FIXED, 16));
-  s_.m_nCapacity = kCapacity;
+  s_.m_nCapacity = CAPACITY;
   char16_t* const block = s_.m_pszHeap;
   heap_.Take();
 
-  ExpectEmptyInline(Assign(kCapacity));
+  ExpectEmptyInline(Assign(CAPACITY));
 
   EXPECT_EQ(heap_.Take(), std::vector<HeapCall>{Free(block)});
   EXPECT_EQ(s_.m_nCapacity, 0);

@@ -43,7 +43,7 @@ class ZelStringTest : public ::testing::Test {
   // The calls since the last check, when this build can see them.
   void ExpectCalls(const std::vector<HeapCall>& expected) {
     const std::vector<HeapCall> calls = heap_.Take();
-    if (HeapWatch::kObserved) {
+    if (HeapWatch::OBSERVED) {
       EXPECT_EQ(calls, expected);
     }
   }
@@ -258,18 +258,18 @@ TEST_F(ZelStringTest, RefusedReplacementHasReleasedTheOldBufferFirst) {
 }
 
 TEST_F(ZelStringTest, RefusedRequestWritesNothingPastTheInlineBuffer) {
-  constexpr int32_t kInline = 64;
-  std::u16string area(2 * kInline, u'#');
+  constexpr int32_t INLINE = 64;
+  std::u16string area(2 * INLINE, u'#');
   char16_t* heap = nullptr;
   int32_t capacity = 0;
   heap_.RefuseRequests(true);
 
-  const std::u16string text = Text(kInline);
-  char16_t* held = AssignText(&heap, area.data(), &capacity, kInline, text.c_str());
+  const std::u16string text = Text(INLINE);
+  char16_t* held = AssignText(&heap, area.data(), &capacity, INLINE, text.c_str());
 
   EXPECT_EQ(held, area.data());
   EXPECT_EQ(area[0], u'\0');
-  EXPECT_EQ(area.substr(kInline), std::u16string(kInline, u'#'));
+  EXPECT_EQ(area.substr(INLINE), std::u16string(INLINE, u'#'));
 }
 
 #endif

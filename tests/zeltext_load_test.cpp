@@ -123,8 +123,8 @@ TEST_F(LoadTest, ThousandLoadsKeepNoMemory) {
   // keeps its image; a block of 256 bytes kept per load shows as 260 KB or
   // more. Either passes this mark; page-sized noise does not.
 #if !defined(ZEL_ADDRESS_SANITIZER)
-  constexpr std::size_t kTolerance = 128 * 1024;
-  EXPECT_LE(after, before + kTolerance) << "before " << before << ", after " << after;
+  constexpr std::size_t TOLERANCE = 128 * 1024;
+  EXPECT_LE(after, before + TOLERANCE) << "before " << before << ", after " << after;
 #endif
   RecordProperty("memory_before", static_cast<int>(before));
   RecordProperty("memory_after", static_cast<int>(after));

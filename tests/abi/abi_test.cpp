@@ -25,17 +25,17 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr uint32_t kMarkers[] = {0xB1B2B3B4, 0x51525354, 0xD1D2D3D4, 0xE1E2E3E4};
-constexpr const char* kRegisters[] = {"EBX", "ESI", "EDI", "EBP"};
-constexpr uint32_t kDirectionFlag = 0x400;
-constexpr int32_t kHighest = 2000;
+constexpr uint32_t MARKERS[] = {0xB1B2B3B4, 0x51525354, 0xD1D2D3D4, 0xE1E2E3E4};
+constexpr const char* REGISTERS[] = {"EBX", "ESI", "EDI", "EBP"};
+constexpr uint32_t DIRECTION_FLAG = 0x400;
+constexpr int32_t HIGHEST = 2000;
 
 // The thunk's target for the next call: HostTest::Call takes a plain function.
-UserFunction target = nullptr;
-int32_t misalign = 0;
+UserFunction g_target = nullptr;
+int32_t g_misalign = 0;
 
 void ThroughThunk(HostValue* result, int32_t argc, HostValue** argv) {
-  ZelAbiCall(target, result, argc, argv, misalign);
+  ZelAbiCall(g_target, result, argc, argv, g_misalign);
 }
 
 enum class Fn { User5, User6 };
@@ -47,12 +47,12 @@ struct Case {
   std::vector<Op> ops;
   std::u16string text = u"";  // User5: the text before the NUL
   int32_t count = 0;          // User6: the result
-  int32_t writtenFrom = 0;    // User6: the elements written, from here
+  int32_t written_from = 0;   // User6: the elements written, from here
   std::vector<int32_t> written = {};
-  bool argumentArray = true;  // false: argc -1 and no array at all
+  bool argument_array = true;  // false: argc -1 and no array at all
 };
 
-const std::u16string kLong = Letters(1030);
+const std::u16string LONG_TEXT = Letters(1030);
 
 Case Reads(const char* what, std::vector<Arg> args, std::vector<Op> ops,
            std::u16string text = u"") {
@@ -66,7 +66,7 @@ Case Packs(const char* what, std::vector<Arg> args, std::vector<Op> ops, int32_t
 }
 
 Case WithoutArgumentArray(Case c) {
-  c.argumentArray = false;
+  c.argument_array = false;
   return c;
 }
 
@@ -76,16 +76,16 @@ std::vector<Case> Cases() {
     return std::vector{Op::GetVar(name), Op::FindVar(name, found)};
   };
   const auto source = [](std::u16string_view name) { return std::vector{Op::GetVar(name)}; };
-  const std::vector<Op> readT{Op::ReadString(u"T")};
-  const std::vector<Op> readI{Op::ReadIndex(u"I")};
+  const std::vector<Op> read_t{Op::ReadString(u"T")};
+  const std::vector<Op> read_i{Op::ReadIndex(u"I")};
   const std::vector<int32_t> five = Packed(u"ABCDE", 3);
-  const std::vector<int32_t> capped = Packed(kLong, 512);
+  const std::vector<int32_t> capped = Packed(LONG_TEXT, 512);
   const Arg t = Arg::Text(u"T");
   return {
       Reads("User5 run", {Arg::Text(u"A[2]"), Arg::Int(3)}, lookup(u"A[2]") + ReadInts(u"A", 2, 3),
             PatternText(2, 3)),
       Reads("User5 index variable", {Arg::Text(u"A[I]"), Arg::Int(4)},
-            lookup(u"A[I]") + readI + ReadInts(u"A", 7, 4), PatternText(7, 4)),
+            lookup(u"A[I]") + read_i + ReadInts(u"A", 7, 4), PatternText(7, 4)),
       Reads("User5 1025 elements", {Arg::Text(u"A[3]"), Arg::Int(5000)},
             lookup(u"A[3]") + ReadInts(u"A", 3, 1025), PatternText(3, 1025)),
       Reads("User5 one argument", {Arg::Text(u"A[0]")}, {}),
@@ -97,9 +97,9 @@ std::vector<Case> Cases() {
       Reads("User5 no definition", {Arg::Text(u"N[I]"), Arg::Int(3)}, lookup(u"N[I]", false)),
 
       Packs("User6 run", {t, Arg::Text(u"A[10]")},
-            source(u"T") + lookup(u"A[10]") + readT + Writes(u"A", 10, five), 10, five),
+            source(u"T") + lookup(u"A[10]") + read_t + Writes(u"A", 10, five), 10, five),
       Packs("User6 index variable", {t, Arg::Text(u"A[I]")},
-            source(u"T") + lookup(u"A[I]") + readI + readT + Writes(u"A", 7, five), 7, five),
+            source(u"T") + lookup(u"A[I]") + read_i + read_t + Writes(u"A", 7, five), 7, five),
       Packs("User6 512-element cap", {Arg::Text(u"L"), Arg::Text(u"A[0]")},
             source(u"L") + lookup(u"A[0]") + std::vector{Op::ReadString(u"L")} +
                 Writes(u"A", 0, capped),
@@ -120,33 +120,33 @@ class AbiCalls : public HostTest {
  protected:
   void Define() {
     QvxReset();
-    DefineArray(u"A", kHighest);
+    DefineArray(u"A", HIGHEST);
     std::vector<int32_t> values;
-    for (int32_t i = 0; i <= kHighest; ++i) values.push_back(Pattern(i));
+    for (int32_t i = 0; i <= HIGHEST; ++i) values.push_back(Pattern(i));
     SetElements(u"A", 0, values);
     DefineArray(u"N", 9, false);
     DefineInt(u"I", 7);
     DefineText(u"T", u"ABCDE");
-    DefineText(u"L", kLong);
+    DefineText(u"L", LONG_TEXT);
   }
 
   // Through the thunk, then what it saw: the markers, ESP and the direction
   // flag as the function left them.
-  void CallThroughThunk(UserFunction fn, const Case& c, int32_t atMisalign) {
-    target = fn;
-    misalign = atMisalign;
-    if (c.argumentArray) {
+  void CallThroughThunk(UserFunction fn, const Case& c, int32_t at_misalign) {
+    g_target = fn;
+    g_misalign = at_misalign;
+    if (c.argument_array) {
       Call(ThroughThunk, c.args);
     } else {
       CallWithoutArgumentArray(ThroughThunk, -1);
     }
-    ASSERT_EQ((zel_abi_seen[1] - 12) % 16, static_cast<uint32_t>(atMisalign))
+    ASSERT_EQ((zel_abi_seen[1] - 12) % 16, static_cast<uint32_t>(at_misalign))
         << "the thunk placed ESP wrongly";
     for (int r = 0; r < 4; ++r) {
-      EXPECT_EQ(zel_abi_seen[2 + r], kMarkers[r]) << kRegisters[r] << " not kept";
+      EXPECT_EQ(zel_abi_seen[2 + r], MARKERS[r]) << REGISTERS[r] << " not kept";
     }
     EXPECT_EQ(zel_abi_seen[6], zel_abi_seen[1]) << "ESP not kept";
-    EXPECT_EQ(zel_abi_seen[7] & kDirectionFlag, 0u) << "direction flag left set";
+    EXPECT_EQ(zel_abi_seen[7] & DIRECTION_FLAG, 0u) << "direction flag left set";
   }
 
   void ExpectOutcome(const Case& c) {
@@ -162,11 +162,11 @@ class AbiCalls : public HostTest {
     }
     ExpectOps(c.ops);
     std::vector<int32_t> array;
-    for (int32_t i = 0; i <= kHighest; ++i) array.push_back(Pattern(i));
+    for (int32_t i = 0; i <= HIGHEST; ++i) array.push_back(Pattern(i));
     for (size_t k = 0; k < c.written.size(); ++k) {
-      array[static_cast<size_t>(c.writtenFrom) + k] = c.written[k];
+      array[static_cast<size_t>(c.written_from) + k] = c.written[k];
     }
-    EXPECT_EQ(Elements(u"A", 0, kHighest + 1), array);
+    EXPECT_EQ(Elements(u"A", 0, HIGHEST + 1), array);
     EXPECT_EQ(TextOf(u"T"), u"ABCDE");
     EXPECT_EQ(IntOf(u"I"), 7);
   }

@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int kThreads = 8;
-constexpr int kRounds = 200;
-constexpr int32_t kHighest = 700;  // some runs end at the highest index
-constexpr int32_t kLongestText = 1030;
+constexpr int THREADS = 8;
+constexpr int ROUNDS = 200;
+constexpr int32_t HIGHEST = 700;  // some runs end at the highest index
+constexpr int32_t LONGEST_TEXT = 1030;
 
 // Deterministic, so that the concurrent and the one-at-a-time runs make the
 // same calls.
@@ -59,7 +59,7 @@ struct Outcome {
 void Define(int thread) {
   const Names names(thread);
   QvxDefineText(names.text.c_str(), u"");
-  QvxDefineArray(names.array.c_str(), kHighest, 1);
+  QvxDefineArray(names.array.c_str(), HIGHEST, 1);
   QvxDefineInt(names.index.c_str(), 0);
 }
 
@@ -90,11 +90,11 @@ Outcome Rounds(const PluginModule& plugin, int thread) {
   Random random(static_cast<uint32_t>(thread) + 1);
   Outcome outcome;
   QvxGuardedResult result;
-  for (int round = 0; round < kRounds; ++round) {
-    std::u16string text(static_cast<size_t>(random.Below(kLongestText + 1)), u'\0');
+  for (int round = 0; round < ROUNDS; ++round) {
+    std::u16string text(static_cast<size_t>(random.Below(LONGEST_TEXT + 1)), u'\0');
     for (char16_t& unit : text) unit = static_cast<char16_t>(1 + random.Below(0xFFFF));
     QvxSetText(names.text.c_str(), text.c_str());
-    const int32_t start = random.Below(kHighest + 1);
+    const int32_t start = random.Below(HIGHEST + 1);
     const bool indexed = random.Below(2) == 0;
     QvxSetInt(names.index.c_str(), start);
     const std::u16string target =
@@ -102,12 +102,12 @@ Outcome Rounds(const PluginModule& plugin, int thread) {
     CallUser(plugin.user6, result, TextArg(names.text), TextArg(target));
     outcome.written.push_back(result.value.type == TYPE_INTEGER ? result.value.integer : -1);
 
-    const int32_t from = random.Below(kHighest + 1);
+    const int32_t from = random.Below(HIGHEST + 1);
     CallUser(plugin.user5, result, TextArg(Indexed(names.array, from)), IntArg(random.Below(1100)));
     outcome.read.emplace_back(result.value.type == TYPE_STRING ? result.value.text : u"?");
     if (QvxResultGuardIntact(&result) == 0) outcome.read.back() += u"(guard)";
   }
-  for (int32_t e = 0; e <= kHighest; ++e) {
+  for (int32_t e = 0; e <= HIGHEST; ++e) {
     int32_t value = 0;
     QvxGetElement(names.array.c_str(), e, &value);
     outcome.array.push_back(value);
@@ -122,38 +122,38 @@ class ConcurrentCalls : public HostTest {
 };
 
 TEST_F(ConcurrentCalls, EightThreadsGiveWhatOneAtATimeGives) {
-  for (int t = 0; t < kThreads; ++t) Define(t);
-  std::vector<Outcome> together(kThreads);
+  for (int t = 0; t < THREADS; ++t) Define(t);
+  std::vector<Outcome> together(THREADS);
   std::atomic<int> ready{0};
   std::atomic<int> loaded{0};
-  RunThreads(kThreads, [&](int t) {
+  RunThreads(THREADS, [&](int t) {
     // All threads load at the same moment, then all call at the same moment.
     ready.fetch_add(1);
-    while (ready.load() < kThreads) {
+    while (ready.load() < THREADS) {
     }
     const PluginModule plugin;
     if (!plugin.Loaded()) return;
     loaded.fetch_add(1);
-    while (loaded.load() < kThreads) {
+    while (loaded.load() < THREADS) {
     }
     together[static_cast<size_t>(t)] = Rounds(plugin, t);
   });
-  ASSERT_EQ(loaded.load(), kThreads) << "the plug-in did not load on every thread";
-  const int64_t operationsTogether = Operations();
+  ASSERT_EQ(loaded.load(), THREADS) << "the plug-in did not load on every thread";
+  const int64_t operations_together = Operations();
   EXPECT_EQ(QvxFaultCount(), 0) << QvxFirstFault();
 
   QvxReset();
-  for (int t = 0; t < kThreads; ++t) Define(t);
+  for (int t = 0; t < THREADS; ++t) Define(t);
   const PluginModule plugin;
   ASSERT_TRUE(plugin.Loaded());
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < THREADS; ++t) {
     const Outcome alone = Rounds(plugin, t);
     EXPECT_TRUE(together[static_cast<size_t>(t)] == alone) << "thread " << t;
     // The rounds really pack and read long runs.
-    EXPECT_GT(std::accumulate(alone.written.begin(), alone.written.end(), 0), kRounds * 50);
+    EXPECT_GT(std::accumulate(alone.written.begin(), alone.written.end(), 0), ROUNDS * 50);
   }
-  EXPECT_EQ(operationsTogether, Operations());
-  EXPECT_GT(Operations(), int64_t{kThreads} * kRounds * 100);
+  EXPECT_EQ(operations_together, Operations());
+  EXPECT_GT(Operations(), int64_t{THREADS} * ROUNDS * 100);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 // The advice for a NUL in a text, raw or escaped, names a way that works.
-constexpr const char* kNoNul =
+constexpr const char* NO_NUL =
     "a text cannot hold a NUL: the host ends a text at it; to try a zero byte, set the element "
     "itself, as in set A[0] = 0x0041";
 
@@ -242,7 +242,7 @@ TEST(CommandParser, BadLinesSayWhatIsWrong) {
       {"text T = \"abc\\", "unterminated text: missing closing '\"'"},
       {"text T = \"a\\qb\"", "unknown escape '\\q' in text; use \\\" \\\\ \\n \\t or \\uXXXX"},
       {"text T = \"\\u12\"", "\\u needs four hex digits, as in \\u00E9"},
-      {"text T = \"\\u0000\"", kNoNul},
+      {"text T = \"\\u0000\"", NO_NUL},
       {"text T = \"\x01\"", "control character \\x01 in text; write it as \\u0001"},
       {"text T = \"\x1b\"", "control character \\x1B in text; write it as \\u001B"},
       {"text T = \"\xff\"", "text is not valid UTF-8 (byte \\xFF)"},
@@ -275,7 +275,7 @@ TEST(CommandParser, BadLinesSayWhatIsWrong) {
 TEST(CommandParser, NulBytesAreJustBadCharacters) {
   using namespace std::string_view_literals;
   EXPECT_EQ(Parsed("int N = 1\0"sv), "error: unexpected '\\x00' after the command");
-  EXPECT_EQ(Parsed("text T = \"a\0b\""sv), std::string("error: ") + kNoNul);
+  EXPECT_EQ(Parsed("text T = \"a\0b\""sv), std::string("error: ") + NO_NUL);
 }
 
 TEST(CommandParser, AThirtyTwoCharacterNameIsTheLongest) {

@@ -35,18 +35,18 @@ class Random {
   uint64_t state_;
 };
 
-const std::vector<std::string> kArrays = {"A", "B", "C", "BIG", "NODEF"};
-const std::vector<std::string> kIndexes = {"I", "J", "K"};
-const std::vector<std::string> kTexts = {"S", "T", "U"};
+const std::vector<std::string> ARRAYS = {"A", "B", "C", "BIG", "NODEF"};
+const std::vector<std::string> INDEXES = {"I", "J", "K"};
+const std::vector<std::string> TEXTS = {"S", "T", "U"};
 
 // One unit or character of a text literal, from every class that matters:
 // ASCII, escapes, Latin-1, above 255, surrogates, outside the 16-bit range.
 std::string Character(Random& random) {
-  static const std::vector<std::string> kSpecial = {
+  static const std::vector<std::string> SPECIAL = {
       "\\\"", "\\\\", "\\n", "\\t", "\\u0001", "\\u007F", "\\u00A0", "é",       "ÿ",       "Ā",
       "€",    "Ł",    "漢",  "😀",   "\\uD800", "\\uDFFF", "\\uFFFF", "\\u0100", "\\u00FF", "ñ"};
   if (random.Chance(75)) return std::string(1, static_cast<char>(random.Between(0x20, 0x7E)));
-  return random.Pick(kSpecial);
+  return random.Pick(SPECIAL);
 }
 
 std::string Literal(Random& random, int max_length) {
@@ -61,16 +61,16 @@ std::string Literal(Random& random, int max_length) {
 }
 
 int32_t Integer(Random& random) {
-  static const std::vector<int32_t> kEdges = {0,     -1,    1,     32767,      32768,
-                                              32769, 65535, 65536, 2147483647, -2147483647 - 1};
-  if (random.Chance(20)) return random.Pick(kEdges);
+  static const std::vector<int32_t> EDGES = {0,     -1,    1,     32767,      32768,
+                                             32769, 65535, 65536, 2147483647, -2147483647 - 1};
+  if (random.Chance(20)) return random.Pick(EDGES);
   return random.Between(-3, 45);
 }
 
 // An array name as a call passes it: plain, literal index, index variable,
 // or something the host does not resolve.
 std::string ArrayName(Random& random) {
-  const std::string& array = random.Pick(kArrays);
+  const std::string& array = random.Pick(ARRAYS);
   switch (random.Below(10)) {
     case 0:
       return array;
@@ -83,17 +83,17 @@ std::string ArrayName(Random& random) {
       return "BIG[" + std::to_string(random.Between(32760, 32768)) + "]";
     case 6:
     case 7:
-      return array + "[" + random.Pick(kIndexes) + "]";
+      return array + "[" + random.Pick(INDEXES) + "]";
     case 8:
       return random.Pick(std::vector<std::string>{"NOPE", "A[", "A[-1]", "S[0]", "A[S]"});
     default:
-      return random.Pick(kTexts);
+      return random.Pick(TEXTS);
   }
 }
 
 std::string Call(Random& random) {
   const std::string name = "\"" + ArrayName(random) + "\"";
-  const std::string source = "\"" + random.Pick(kTexts) + "\"";
+  const std::string source = "\"" + random.Pick(TEXTS) + "\"";
   const std::string count =
       std::to_string(random.Chance(10) ? random.Between(1020, 2000) : random.Between(-2, 30));
   switch (random.Below(12)) {
@@ -110,7 +110,7 @@ std::string Call(Random& random) {
     case 6:
       return "User5(" + name + ", " + count + ")";
     case 7:
-      return "User5(" + name + ", " + random.Pick(kIndexes) + ")";
+      return "User5(" + name + ", " + random.Pick(INDEXES) + ")";
     default:
       return "User6(" + source + ", " + name + ")";
   }
@@ -121,11 +121,11 @@ std::string Command(Random& random, bool& trace) {
     case 0:
     case 1: {
       const std::string literal = Literal(random, 24);
-      return "set " + random.Pick(kTexts) + " = " + literal;
+      return "set " + random.Pick(TEXTS) + " = " + literal;
     }
     case 2: {
       const int32_t value = Integer(random);
-      return "set " + random.Pick(kIndexes) + " = " + std::to_string(value);
+      return "set " + random.Pick(INDEXES) + " = " + std::to_string(value);
     }
     case 3: {
       const std::string array = random.Chance(80) ? "A" : "B";
@@ -139,7 +139,7 @@ std::string Command(Random& random, bool& trace) {
              "]";
     }
     case 5:
-      return "show " + random.Pick(kTexts);
+      return "show " + random.Pick(TEXTS);
     case 6:
       // Traced stretches short, so that the expected output stays readable.
       trace = !trace && random.Chance(30);
@@ -150,7 +150,7 @@ std::string Command(Random& random, bool& trace) {
     }
     case 8: {
       const std::string array = ArrayName(random);
-      return "set K = User6(\"" + random.Pick(kTexts) + "\", \"" + array + "\")";
+      return "set K = User6(\"" + random.Pick(TEXTS) + "\", \"" + array + "\")";
     }
     case 9:
       return "host readstring " +
@@ -172,9 +172,9 @@ void WriteRandom(std::FILE* out, uint64_t seed, int lines) {
   std::fprintf(
       out, "array A[%d]\narray B[%d]\narray C[0]\narray BIG[40000]\narray NODEF[20] undefined\n",
       highest_a, highest_b);
-  for (const std::string& index : kIndexes)
+  for (const std::string& index : INDEXES)
     std::fprintf(out, "int %s = %d\n", index.c_str(), Integer(random));
-  for (const std::string& text : kTexts)
+  for (const std::string& text : TEXTS)
     std::fprintf(out, "text %s = %s\n", text.c_str(), Literal(random, 24).c_str());
   bool trace = false;
   for (int i = 0; i < lines; ++i) std::fprintf(out, "%s\n", Command(random, trace).c_str());

@@ -119,31 +119,31 @@ struct Seen {
   std::vector<int32_t> types;
   std::vector<int32_t> integers;
   std::vector<std::u16string> texts;
-} seen;
+} g_seen;
 
 void Record(HostValue* result, int32_t argc, HostValue** argv) {
-  seen = Seen{};
-  seen.argc = argc;
-  seen.argv_null = argv == nullptr;
+  g_seen = Seen{};
+  g_seen.argc = argc;
+  g_seen.argv_null = argv == nullptr;
   for (int32_t i = 0; argv != nullptr && i < argc; ++i) {
-    seen.types.push_back(argv[i]->type);
-    seen.integers.push_back(argv[i]->type == TYPE_INTEGER ? argv[i]->integer : 0);
-    seen.texts.push_back(argv[i]->type == TYPE_STRING ? argv[i]->text : u"");
+    g_seen.types.push_back(argv[i]->type);
+    g_seen.integers.push_back(argv[i]->type == TYPE_INTEGER ? argv[i]->integer : 0);
+    g_seen.texts.push_back(argv[i]->type == TYPE_STRING ? argv[i]->text : u"");
   }
   Zero(result, argc, argv);
 }
 
 TEST(Session, ACallHandsOverOneRecordPerArgument) {
   RunLines({Record, Record}, {"int N = -7", "text T = \"Hé\"", "User6(\"A[1]\", 3, N, T)"});
-  EXPECT_EQ(seen.argc, 4);
-  EXPECT_EQ(seen.types,
+  EXPECT_EQ(g_seen.argc, 4);
+  EXPECT_EQ(g_seen.types,
             (std::vector<int32_t>{TYPE_STRING, TYPE_INTEGER, TYPE_INTEGER, TYPE_STRING}));
-  EXPECT_EQ(seen.integers, (std::vector<int32_t>{0, 3, -7, 0}));
-  EXPECT_EQ(seen.texts, (std::vector<std::u16string>{u"A[1]", u"", u"", u"H\u00E9"}));
+  EXPECT_EQ(g_seen.integers, (std::vector<int32_t>{0, 3, -7, 0}));
+  EXPECT_EQ(g_seen.texts, (std::vector<std::u16string>{u"A[1]", u"", u"", u"H\u00E9"}));
 
   RunLines({Record, Record}, {"User5()"});
-  EXPECT_EQ(seen.argc, 0);
-  EXPECT_TRUE(seen.argv_null);
+  EXPECT_EQ(g_seen.argc, 0);
+  EXPECT_TRUE(g_seen.argv_null);
 }
 
 void UnknownType(HostValue* result, int32_t, HostValue**) {
@@ -179,7 +179,7 @@ void LooksUpAnyway(HostValue* result, int32_t argc, HostValue** argv) {
 }
 
 TEST(Session, APlugInThatMisbehavesIsCalledOut) {
-  const char* const kTakes = "it takes the array's name (a text) and a count (an integer)\n";
+  const char* const takes = "it takes the array's name (a text) and a count (an integer)\n";
   const struct {
     UserFunction function;
     std::string line;
@@ -194,9 +194,9 @@ TEST(Session, APlugInThatMisbehavesIsCalledOut) {
        "the plug-in wrote to the host's word of its result or past the record"},
       {MisusesHost, "User5(\"A\", 1)", "= integer 0\n", "the plug-in misused the host: "},
       {LooksUpAnyway, "User5()",
-       std::string("= text \"\" (0 units)\nnote: User5 got 0 arguments; ") + kTakes, ""},
+       std::string("= text \"\" (0 units)\nnote: User5 got 0 arguments; ") + takes, ""},
       {LooksUpAnyway, "User5(\"A\")",
-       std::string("= text \"\" (0 units)\nnote: User5 got 1 argument; ") + kTakes, ""},
+       std::string("= text \"\" (0 units)\nnote: User5 got 1 argument; ") + takes, ""},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunLines({c.function, c.function}, {"array A[9]", c.line});
@@ -450,7 +450,7 @@ TEST(LineReader, AByteOrderMarkAtTheStartIsNoPartOfTheLine) {
 TEST(LineReader, ALineOverTheLimitIsDroppedWhole) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  const std::string longest(kLineMax, 'x');
+  const std::string longest(SCRIPT_LINE_MAX, 'x');
   std::fputs((longest + "\n" + longest + "y\nnext\n").c_str(), file);
   std::rewind(file);
   LineReader reader(file);
@@ -458,7 +458,7 @@ TEST(LineReader, ALineOverTheLimitIsDroppedWhole) {
   bool too_long = false;
   ASSERT_TRUE(reader.Next(line, too_long));
   EXPECT_FALSE(too_long);
-  EXPECT_EQ(line.size(), kLineMax);
+  EXPECT_EQ(line.size(), SCRIPT_LINE_MAX);
   ASSERT_TRUE(reader.Next(line, too_long));
   EXPECT_TRUE(too_long);
   EXPECT_EQ(line, "");

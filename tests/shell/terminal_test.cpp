@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(30);  // a loaded CI machine is slow
+constexpr auto PATIENCE = std::chrono::seconds(30);  // a loaded CI machine is slow
 
 struct Terminal {
   int master = -1;
@@ -59,7 +59,7 @@ void Fail(const Terminal& terminal, const std::string& what) {
 
 // Reads until text appears after what was already matched.
 void Await(Terminal& terminal, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
   for (;;) {
     const size_t found = terminal.seen.find(text, terminal.checked);
     if (found != std::string::npos) {
@@ -82,7 +82,7 @@ void Await(Terminal& terminal, const std::string& text) {
 // meet the line discipline instead: Ctrl-D there becomes an end of file that
 // raw mode later reads as a NUL. So each key waits for raw mode.
 void AwaitRawMode(Terminal& terminal) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
   for (;;) {
     termios mode{};
     if (tcgetattr(terminal.master, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return;
@@ -111,7 +111,7 @@ void Type(Terminal& terminal, const std::string& keys) {
 
 // Waits for the exit, draining the terminal so that zelhost never blocks.
 int AwaitExit(Terminal& terminal) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     if (waitpid(terminal.child, &status, WNOHANG) == terminal.child) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr size_t kNone = std::string_view::npos;
+constexpr size_t NONE = std::string_view::npos;
 
 TEST(Utf, TheFirstBadByteIsFoundWithItsColumn) {
   struct Case {
@@ -15,8 +15,8 @@ TEST(Utf, TheFirstBadByteIsFoundWithItsColumn) {
     size_t column;
   };
   const Case cases[] = {
-      {"", kNone, 1},
-      {"text T = \"Cr\xC3\xA8me\"", kNone, 17},
+      {"", NONE, 1},
+      {"text T = \"Cr\xC3\xA8me\"", NONE, 17},
       {"\xFF", 0, 1},
       {"# Cr\xE8me", 4, 5},                // Latin-1
       {"\u0141\u00F3d\u017A \xE9", 8, 6},  // after four characters and a blank
@@ -27,7 +27,7 @@ TEST(Utf, TheFirstBadByteIsFoundWithItsColumn) {
   for (const Case& c : cases) {
     const BadByte bad = FindBadUtf8(c.bytes);
     EXPECT_EQ(bad.offset, c.offset) << c.bytes;
-    if (c.offset != kNone) {
+    if (c.offset != NONE) {
       EXPECT_EQ(bad.column, c.column) << c.bytes;
     }
   }
