@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include <algorithm>
+
 #include "quorvex_api.h"
 
 namespace quorvex {
@@ -37,6 +39,26 @@ std::optional<int32_t> Literal(const char16_t* text, int32_t& at) {
   return value;
 }
 
+// The index word DBGetVar stores for a parsed name; false when the name does
+// not denote a variable.
+bool IndexWordOf(Database& database, const ParsedName& parsed, const Variable& variable,
+                 int16_t& index) {
+  if (parsed.form == IndexForm::None) {
+    index = 0;
+    return true;
+  }
+  // An index only makes sense on an array.
+  if (variable.kind != Kind::Array) return false;
+  if (parsed.form == IndexForm::Literal) {
+    index = static_cast<int16_t>(-parsed.literal);
+    return true;
+  }
+  const Variable* indexVariable = database.Find(parsed.indexName);
+  if (indexVariable == nullptr || indexVariable->kind != Kind::Int) return false;
+  index = static_cast<int16_t>(indexVariable->number);
+  return true;
+}
+
 }  // namespace
 
 std::optional<ParsedName> ParseName(const char16_t* text) {
@@ -68,6 +90,18 @@ std::optional<std::u16string_view> ParsePlainName(const char16_t* text) {
   auto parsed = ParseName(text);
   if (!parsed || parsed->form != IndexForm::None) return std::nullopt;
   return parsed->base;
+}
+
+int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref) {
+  auto parsed = ParseName(name);
+  if (!parsed) return 0;
+  const Variable* variable = database.Find(parsed->base);
+  int16_t index = 0;
+  if (variable == nullptr || !IndexWordOf(database, *parsed, *variable, index)) return 0;
+  ref->number = variable->number;
+  ref->index = index;
+  std::copy_n(variable->host, 6, ref->host);
+  return 1;
 }
 
 }  // namespace quorvex

@@ -82,6 +82,17 @@ QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t 
 // The host bytes of a reference must be those DBGetVar filled or all zero.
 QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref);
 
+enum { QVX_KIND_NONE = 0, QVX_KIND_INTEGER = 1, QVX_KIND_TEXT = 2, QVX_KIND_ARRAY = 3 };
+struct QvxVarInfo {
+  int32_t number;          // variable number, 0 when unknown
+  int32_t kind;            // QVX_KIND_*
+  int32_t highest;         // an array's highest index; 0 for a scalar
+  int32_t has_definition;  // 0 only for an array defined without one
+};
+// Fills info for the named variable (a plain NAME), without logging; 0 when
+// no variable has that name, info then all zero (QVX_KIND_NONE).
+QUORVEX_API int32_t QvxDescribe(const char16_t* name, QvxVarInfo* info);
+
 // --- Misbehaving host ------------------------------------------------------
 
 enum {
