@@ -6,14 +6,19 @@ std::u16string Widen(const std::string& name) {
   return std::u16string(name.begin(), name.end());
 }
 
+static_assert(static_cast<int>(VariableKind::None) == QVX_KIND_NONE &&
+              static_cast<int>(VariableKind::Integer) == QVX_KIND_INTEGER &&
+              static_cast<int>(VariableKind::Text) == QVX_KIND_TEXT &&
+              static_cast<int>(VariableKind::Array) == QVX_KIND_ARRAY);
+
+QvxVarInfo Describe(const std::u16string& name) {
+  QvxVarInfo info;
+  QvxDescribe(name.c_str(), &info);
+  return info;
+}
+
 VariableKind KindOf(const std::u16string& name) {
-  if (QvxVarNumber(name.c_str()) == 0) return VariableKind::None;
-  int32_t value = 0;
-  if (QvxGetInt(name.c_str(), &value)) return VariableKind::Integer;
-  if (QvxArrayHighest(name.c_str()) >= 0) return VariableKind::Array;
-  char16_t unit[1];
-  if (QvxGetText(name.c_str(), unit, 1) >= 0) return VariableKind::Text;
-  return VariableKind::None;
+  return static_cast<VariableKind>(Describe(name).kind);
 }
 
 std::u16string TextOf(const std::u16string& name) {

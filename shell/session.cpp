@@ -95,7 +95,6 @@ constexpr const char* kHelp = R"(commands, one per line ('#' starts a comment):
 void Session::Start() {
   QvxReset();
   trace_ = false;
-  undefined_.clear();
 }
 
 std::string Session::Run(const Command& command) {
@@ -122,7 +121,6 @@ std::string Session::Run(const Define& define) {
     number = QvxDefineInt(name.c_str(), value.integer);
   }
   if (number == 0) return "the host cannot take another variable";
-  undefined_.erase(define.name);
   return {};
 }
 
@@ -133,11 +131,6 @@ std::string Session::Run(const DefineArray& array) {
   const int32_t number =
       QvxDefineArray(Widen(array.name).c_str(), array.highest, array.has_definition ? 1 : 0);
   if (number == 0) return "the host cannot take another variable";
-  if (array.has_definition) {
-    undefined_.erase(array.name);
-  } else {
-    undefined_.insert(array.name);
-  }
   return {};
 }
 
@@ -202,10 +195,10 @@ std::string ResolveIndices(const Target& target, Target& resolved) {
 
 // Why the elements target.first to target.last cannot be reached, or "".
 std::string CheckElements(const Target& target) {
-  const std::u16string name = Widen(target.name);
-  const VariableKind kind = KindOf(name);
+  const QvxVarInfo info = Describe(Widen(target.name));
+  const auto kind = static_cast<VariableKind>(info.kind);
   if (kind != VariableKind::Array) return WrongKind(target.name, kind);
-  const int32_t highest = QvxArrayHighest(name.c_str());
+  const int32_t highest = info.highest;
   const int32_t outside = target.first < 0 ? target.first : target.last;
   if (outside >= 0 && outside <= highest) return {};
   return Element(target.name, outside) + " is outside " + target.name + "[0.." +
@@ -232,7 +225,8 @@ std::string Session::Run(const Show& show) {
   if (show.target.kind != Target::Kind::Variable) return ShowElements(show.target);
   const std::string& name = show.target.name;
   const std::u16string wide = Widen(name);
-  switch (KindOf(wide)) {
+  const QvxVarInfo info = Describe(wide);
+  switch (static_cast<VariableKind>(info.kind)) {
     case VariableKind::None:
       return "unknown variable " + name;
     case VariableKind::Integer: {
@@ -247,8 +241,8 @@ std::string Session::Run(const Show& show) {
       break;
     }
     case VariableKind::Array:
-      out_ << "  " << name << " = array [0.." << QvxArrayHighest(wide.c_str()) << "]"
-           << (undefined_.count(name) ? ", no definition" : "") << "\n";
+      out_ << "  " << name << " = array [0.." << info.highest << "]"
+           << (info.has_definition != 0 ? "" : ", no definition") << "\n";
       break;
   }
   return {};

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,5 +56,4 @@ class Session {
   std::ostream& out_;
   std::string where_ = "zelhost";
   bool trace_ = false;
-  std::set<std::string> undefined_;  // arrays defined without a definition
 };

@@ -49,6 +49,36 @@ TEST_F(RuntimeDatabase, DefinitionsRefuseBadNamesAndSizes) {
   EXPECT_EQ(TextOf(u"T"), longest);
 }
 
+TEST_F(RuntimeDatabase, DescribeGivesKindHighestAndDefinitionWithoutLogging) {
+  const int32_t n = DefineInt(u"N", 4);
+  const int32_t t = DefineText(u"T", u"abc");
+  const int32_t a = DefineArray(u"A", 9);
+  const int32_t u = DefineArray(u"U", 3, false);
+  struct Case {
+    const char16_t* name;
+    int32_t found;
+    QvxVarInfo info;
+  };
+  const Case cases[] = {
+      {u"N", 1, {n, QVX_KIND_INTEGER, 0, 1}}, {u"T", 1, {t, QVX_KIND_TEXT, 0, 1}},
+      {u"A", 1, {a, QVX_KIND_ARRAY, 9, 1}},   {u"U", 1, {u, QVX_KIND_ARRAY, 3, 0}},
+      {u"nope", 0, {0, QVX_KIND_NONE, 0, 0}}, {u"A[1]", 0, {0, QVX_KIND_NONE, 0, 0}},
+      {nullptr, 0, {0, QVX_KIND_NONE, 0, 0}},
+  };
+  QvxLogClear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name != nullptr ? Printable(c.name) : "null");
+    QvxVarInfo info{-1, -1, -1, -1};
+    EXPECT_EQ(QvxDescribe(c.name, &info), c.found);
+    EXPECT_EQ(info.number, c.info.number);
+    EXPECT_EQ(info.kind, c.info.kind);
+    EXPECT_EQ(info.highest, c.info.highest);
+    EXPECT_EQ(info.has_definition, c.info.has_definition);
+  }
+  EXPECT_EQ(QvxDescribe(u"N", nullptr), 0);
+  EXPECT_EQ(QvxLogCount(), 0);
+}
+
 TEST_F(RuntimeDatabase, AccessorsWorkOnTheirOwnKindOnly) {
   DefineInt(u"N", 4);
   DefineText(u"T", u"abc");
