@@ -34,7 +34,7 @@ endif()
 # The plug-in loaded and unloaded a thousand times. It loads zeltext itself:
 # linked in, the plug-in would never unload.
 add_executable(zeltext_load_test zeltext_load_test.cpp)
-target_link_libraries(zeltext_load_test PRIVATE host_fixture quorvex GTest::gtest_main)
+target_link_libraries(zeltext_load_test PRIVATE host_fixture quorvex plugin_loader GTest::gtest_main)
 if(NOT WIN32)
   target_compile_definitions(zeltext_load_test PRIVATE ZELTEXT_PATH="$<TARGET_FILE:zeltext>")
   target_link_libraries(zeltext_load_test PRIVATE ${CMAKE_DL_LIBS})
