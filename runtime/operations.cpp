@@ -179,7 +179,8 @@ QUORVEX_API int32_t QVReadString(VarRef* ref, char16_t* buffer, int32_t size) {
   State& state = lock.state();
   int32_t result = 0;
   Target target = TargetOf(state, ref, "QVReadString");
-  if (target.variable != nullptr && buffer == nullptr) state.faults.Add("QVReadString: null buffer");
+  if (target.variable != nullptr && buffer == nullptr)
+    state.faults.Add("QVReadString: null buffer");
   if (target.variable != nullptr && size <= 0) state.faults.Add("QVReadString: size %d", size);
   if (target.variable != nullptr && buffer != nullptr && size > 0) {
     DecimalBuffer decimal;

@@ -42,7 +42,8 @@ struct Faults {
 #if defined(__GNUC__)
   __attribute__((format(printf, 2, 3)))
 #endif
-  void Add(const char* format, ...);
+  void
+  Add(const char* format, ...);
 
   int32_t count = 0;
   char first[256] = "";
@@ -87,8 +88,8 @@ class StateLock {
 
  private:
   static State& Instance() {
-    static State state;
-    return state;
+    static State instance;
+    return instance;
   }
   std::lock_guard<std::mutex> guard_;
 };

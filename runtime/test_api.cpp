@@ -224,11 +224,11 @@ QUORVEX_API int32_t QvxDescribe(const char16_t* name, QvxVarInfo* info) {
 
 QUORVEX_API void QvxSetReadStringMode(int32_t mode) {
   const StateLock lock;
-  lock.state().readStringMode = mode;
+  State& state = lock.state();
+  state.readStringMode = mode;
 }
 
-QUORVEX_API int32_t QvxShrinkArrayAfter(const char16_t* name, int32_t operations,
-                                        int32_t highest) {
+QUORVEX_API int32_t QvxShrinkArrayAfter(const char16_t* name, int32_t operations, int32_t highest) {
   const StateLock lock;
   State& state = lock.state();
   const Variable* array = Named(state.database, name, Kind::Array);
@@ -241,7 +241,8 @@ QUORVEX_API int32_t QvxShrinkArrayAfter(const char16_t* name, int32_t operations
 
 QUORVEX_API void QvxLogEnable(int32_t on) {
   const StateLock lock;
-  lock.state().log.on = on != 0;
+  CallLog& log = lock.state().log;
+  log.on = on != 0;
 }
 
 QUORVEX_API void QvxLogClear(void) {
