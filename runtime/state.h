@@ -39,11 +39,7 @@ class CallLog {
 // What a correct plug-in never passes to a host operation: counted, and the
 // first one described, so that every test can expect none.
 struct Faults {
-#if defined(__GNUC__)
-  __attribute__((format(printf, 2, 3)))
-#endif
-  void
-  Add(const char* format, ...);
+  [[gnu::format(printf, 2, 3)]] void Add(const char* format, ...);
 
   int32_t count = 0;
   char first[256] = "";
