@@ -48,7 +48,6 @@ QUORVEX_API int32_t QvxSetText(const char16_t* name, const char16_t* text);
 // Copies the text, NUL-terminated, truncated to size - 1 units; returns the
 // full length of the text, or -1 when name is not a text variable.
 QUORVEX_API int32_t QvxGetText(const char16_t* name, char16_t* buffer, int32_t size);
-QUORVEX_API int32_t QvxArrayHighest(const char16_t* name);  // -1 when not an array
 QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t value);
 QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* value);
 // Elements first to first + count - 1 from values; all inside the array or

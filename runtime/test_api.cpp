@@ -153,13 +153,6 @@ QUORVEX_API int32_t QvxGetText(const char16_t* name, char16_t* buffer, int32_t s
   return static_cast<int32_t>(variable->text.size());
 }
 
-QUORVEX_API int32_t QvxArrayHighest(const char16_t* name) {
-  const StateLock lock;
-  Database& database = lock.state().database;
-  const Variable* array = Named(database, name, Kind::Array);
-  return array != nullptr ? array->Highest() : -1;
-}
-
 QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t value) {
   const StateLock lock;
   Database& database = lock.state().database;

@@ -115,10 +115,10 @@ std::string NoElement(Function function, const std::vector<HostValue>& arguments
            std::to_string(INDEX_WORD_HIGHEST);
   }
   const std::string name = VariableName(array.number);
-  const int32_t highest = QvxArrayHighest(Widen(name).c_str());
-  if (start > (highest < 0 ? 0 : highest)) {
+  const int32_t highest = Describe(Widen(name)).highest;
+  if (start > highest) {
     return "the start index " + std::to_string(start) + from + " is above the highest index of " +
-           name + ", " + std::to_string(highest < 0 ? 0 : highest);
+           name + ", " + std::to_string(highest);
   }
   if (function == Function::User5 && arguments[1].integer <= 0) {
     return "a count of " + std::to_string(arguments[1].integer) + " reads no element";

@@ -89,7 +89,6 @@ TEST_F(RuntimeDatabase, AccessorsWorkOnTheirOwnKindOnly) {
   EXPECT_EQ(QvxGetInt(u"A", &value), 0);
   EXPECT_EQ(QvxSetText(u"N", u"x"), 0);
   EXPECT_EQ(QvxGetText(u"N", buffer, 4), -1);
-  EXPECT_EQ(QvxArrayHighest(u"N"), -1);
   EXPECT_EQ(QvxSetElement(u"T", 0, 1), 0);
   EXPECT_EQ(QvxSetElement(u"A", 3, 1), 0);
   EXPECT_EQ(QvxSetElement(u"A", -1, 1), 0);
@@ -144,7 +143,8 @@ TEST_F(RuntimeDatabase, RedefinitionReplacesKindAndValue) {
   EXPECT_EQ(DefineArray(u"X", 3), number);
   EXPECT_EQ(Elements(u"X", 0, 4), (std::vector<int32_t>{0, 0, 0, 0})) << "elements 0 until written";
   EXPECT_EQ(DefineText(u"X", u"now text"), number);
-  EXPECT_EQ(QvxArrayHighest(u"X"), -1);
+  EXPECT_EQ(InfoOf(u"X").kind, QVX_KIND_TEXT);
+  EXPECT_EQ(InfoOf(u"X").highest, 0);
   EXPECT_EQ(TextOf(u"X"), u"now text");
 }
 
@@ -184,13 +184,13 @@ TEST_F(RuntimeDatabase, ArrayShrinksAfterItsElementOperations) {
   EXPECT_EQ((def->word >> 7) & 0x1FFFF, 9u);
   EXPECT_EQ(QVWriteInt2(&ref, 25, -1, -1, -1, 0), 1);
   EXPECT_EQ((def->word >> 7) & 0x1FFFF, 3u);
-  EXPECT_EQ(QvxArrayHighest(u"A"), 3);
+  EXPECT_EQ(InfoOf(u"A").highest, 3);
   EXPECT_EQ(Elements(u"A", 0, 4), (std::vector<int32_t>{10, 11, 12, 13}));
 
   // The shrink happened once, and reaching past the new end is a fault.
   ref.index = -3;
   EXPECT_EQ(QVReadInt(&ref), 13);
-  EXPECT_EQ(QvxArrayHighest(u"A"), 3);
+  EXPECT_EQ(InfoOf(u"A").highest, 3);
   ref.index = -4;
   EXPECT_EQ(QVReadInt(&ref), 0);
   EXPECT_EQ(QvxFaultCount(), 1);
