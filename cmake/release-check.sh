@@ -2,9 +2,10 @@
 # The release must come out the same wherever and whenever it is built, and
 # ship the plug-ins the suites tested: builds it from two copies of the tree
 # in two folders, one after the other, compares the archives byte for byte,
-# compares the plug-ins in them with those of build/win32 and build/native,
-# checks the checksums and reads the shipped DLL's properties. With a tally
-# file, appends "release PASSED FAILED".
+# checks that their entries are sorted, compares the plug-ins and debug files
+# in them with those of build/win32 and build/native, checks the checksums and
+# reads the shipped plug-ins' properties. With a tally file, appends
+# "release PASSED FAILED".
 #   release-check.sh [TALLY]
 tally=${1:-}
 root=$(pwd)
@@ -70,6 +71,32 @@ shipped_as_tested() {
   cmp "$work/tar"/*/libzeltext.so build/native/bin/libzeltext.so
 }
 
+# Every archive lists its entries in sorted order, so that its bytes do not
+# hang on the order a filesystem happens to list a folder in.
+archives_sorted() {
+  status=0
+  for archive in "$work/first/dist"/*.zip "$work/first/dist"/*.tar.gz; do
+    entries=$work/$(basename "$archive").entries
+    case $archive in
+    *.zip) unzip -Z1 "$archive" >"$entries" ;;
+    *) tar -tzf "$archive" >"$entries" ;;
+    esac || status=1
+    LC_ALL=C sort -c "$entries" || { echo "$archive: entries not in sorted order" && status=1; }
+  done
+  return $status
+}
+
+# The shipped debug files are the tested ones, which the suites checked
+# against their plug-ins' .gnu_debuglink.
+shipped_debug_as_tested() {
+  cmp "$work/zip/zeltext.dll.debug" build/win32/bin/zeltext.dll.debug || return 1
+  cmp "$work/tar"/*/libzeltext.so.debug build/native/bin/libzeltext.so.debug
+}
+
+shipped_so_properties() {
+  sh tests/check_artifacts.sh elf objdump nm objcopy "$version" "$work/tar"/*/libzeltext.so build/native/bin/libquorvex.so
+}
+
 shipped_dll_properties() {
   sh tests/check_artifacts.sh pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
     "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll
@@ -81,7 +108,10 @@ build_both() {
 
 check "built from two copies of the tree" build_both
 check "archives byte-identical" same_archives
+check "archive entries sorted" archives_sorted
 check "shipped plug-ins are the tested ones, checksums hold" shipped_as_tested
+check "shipped debug files are the tested ones" shipped_debug_as_tested
+check "shipped .so's properties" shipped_so_properties
 check "shipped DLL's properties" shipped_dll_properties
 [ -z "$tally" ] || echo "release $passed $failed" >>"$tally"
 [ "$failed" -eq 0 ]

@@ -3,7 +3,7 @@
 # contract: export and import tables, needed libraries, and what the shipped
 # plug-in promises (no debug sections but a link to its debug file beside it,
 # the version, stack cookies, no writable code; for the DLL also ASLR, DEP,
-# no SEH handler and the version resource).
+# no SEH handler, no time stamp and the version resource).
 #   check_artifacts.sh elf OBJDUMP NM OBJCOPY VERSION libzeltext.so libquorvex.so
 #   check_artifacts.sh pe OBJDUMP NM WINDRES VERSION zeltext.dll QUORVEX.dll
 set -u
@@ -65,8 +65,29 @@ section_text() {
     END { print text }'
 }
 
-# Stripped, with a .gnu_debuglink naming the debug file, which lies beside it
-# and holds the debug information.
+# The 32-bit value of 4 little-endian bytes, given in hex.
+le_word() {
+  echo "$1" | sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/'
+}
+
+# The CRC-32 of a file, as gzip's trailer holds it.
+crc32() {
+  le_word "$(gzip -1 -c <"$1" | tail -c 8 | od -An -tx1 -N4 | tr -d ' \n')"
+}
+
+# The CRC-32 in $1's .gnu_debuglink: the word after the name $2, its NUL and
+# the padding to a multiple of 4 bytes. Both objdumps print 16 bytes a line,
+# in 35 columns after the address.
+debuglink_crc() {
+  hex=$("$objdump" -s -j .gnu_debuglink "$1" 2>/dev/null |
+    awk '/^ [0-9a-f]+ / { sub(/^ [0-9a-f]+ /, ""); line = substr($0, 1, 35); gsub(/ /, "", line); printf "%s", line }')
+  at=$(((${#2} + 4) / 4 * 4))
+  le_word "$(echo "$hex" | cut -c $((2 * at + 1))-$((2 * at + 8)))"
+}
+
+# Stripped, with a .gnu_debuglink naming the debug file, which lies beside it,
+# holds the debug information and has the CRC the link records (else a
+# debugger refuses it).
 expect_split_debug() {
   sections=$(section_names "$1")
   debug=$(echo "$sections" | grep '^\.debug_' | tr '\n' ' ')
@@ -76,6 +97,9 @@ expect_split_debug() {
   [ "$link" = "$want" ] || fail "$1: .gnu_debuglink names [$link], want $want"
   if [ -f "$1.debug" ]; then
     section_names "$1.debug" | grep -qx '\.debug_info' || fail "$1.debug holds no .debug_info"
+    want_crc=$(debuglink_crc "$1" "$link")
+    crc=$(crc32 "$1.debug")
+    [ "$want_crc" = "$crc" ] || fail "$1: .gnu_debuglink CRC is [$want_crc], but $1.debug has CRC $crc"
   else
     fail "no $1.debug beside $1"
   fi
@@ -126,6 +150,9 @@ pe)
     "$("$objdump" -p "$plugin" | awk '/^DllCharacteristics/ { on = 1; next } on && NF == 1 { print $1; next } { on = 0 }')" \
     "DYNAMIC_BASE NX_COMPAT NO_SEH"
   expect_split_debug "$plugin"
+  # No time stamp anywhere, so that two links give the same bytes. Debian's
+  # python3-pefile serves Debian's python3, which need not come first on PATH.
+  stamps=$(/usr/bin/python3 "$(dirname "$0")/pe_timestamps.py" "$plugin" 2>&1) || fail "$stamps"
   # bfd calls a section CODE when it is executable, READONLY when not writable.
   wx=$("$objdump" -h "$plugin" | awk '$1 ~ /^[0-9]+$/ { name = $2; next }
     /CODE/ && !/READONLY/ { print name }')

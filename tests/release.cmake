@@ -7,7 +7,11 @@ if(WIN32)
   # The plug-in's own guard, as in the DLL; the DLL itself is loaded by name.
   target_sources(stack_guard_test PRIVATE ${PROJECT_SOURCE_DIR}/functions/stack_guard.cpp)
   target_include_directories(stack_guard_test PRIVATE ${PROJECT_SOURCE_DIR}/functions)
-  add_dependencies(stack_guard_test zeltext)
+  # A DLL of the test's own, loaded by name, whose unload code leaves a mark.
+  add_library(exit_witness SHARED exit_witness.cpp)
+  set_target_properties(exit_witness PROPERTIES PREFIX "")
+  zel_strict(exit_witness)
+  add_dependencies(stack_guard_test zeltext exit_witness)
 endif()
 zel_strict(stack_guard_test)
 # Under AddressSanitizer an overrun is the sanitizer's to report.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "stack_guard.h"
@@ -58,21 +59,42 @@ TEST(StackGuard, OverrunEndsTheProcessWithStackBufferOverrun) {
               testing::Not(testing::HasSubstr("unwound")));
 }
 
+void LoadExitWitness() {
+  if (LoadLibraryW(L"exit_witness.dll") == nullptr) {
+    std::fputs("exit_witness.dll did not load\n", stderr);
+    std::_Exit(1);
+  }
+}
+
+// What the witness writes when the process ends as processes usually do, so
+// that its silence below means something.
+TEST(StackGuard, TheExitWitnessTellsOfAnOrdinaryExit) {
+  EXPECT_EXIT((LoadExitWitness(), ExitProcess(0)), testing::ExitedWithCode(0),
+              testing::AllOf(testing::HasSubstr("exit witness: static destructor ran"),
+                             testing::HasSubstr("exit witness: DLL_PROCESS_DETACH ran")));
+}
+
+// The stack is bad: no DLL's detach code or static destructor may run on it.
+TEST(StackGuard, OverrunRunsNoUnloadCodeOfAnyDll) {
+  EXPECT_EXIT((LoadExitWitness(), OverrunUnderAWitness()),
+              testing::ExitedWithCode(kStackBufferOverrun),
+              testing::Not(testing::HasSubstr("exit witness")));
+}
+
 TEST(StackGuard, IsSeededAtLoad) {
   EXPECT_NE(__stack_chk_guard, kInitialStackGuard);
 }
 
-// The 4-byte-aligned words equal to the initial guard in the image's .data:
-// of the file as stored (offsets are file offsets) or as loaded (offsets are
-// relative virtual addresses).
-int CountInitialGuards(const unsigned char* image, std::size_t size, bool loaded) {
+// The relative virtual addresses of the 4-byte-aligned words equal to the
+// initial guard in the image's .data: of the file as stored or as loaded.
+std::vector<std::size_t> InitialGuards(const unsigned char* image, std::size_t size, bool loaded) {
   IMAGE_DOS_HEADER dos;
   std::memcpy(&dos, image, sizeof dos);
   IMAGE_NT_HEADERS32 nt;
   std::memcpy(&nt, image + dos.e_lfanew, sizeof nt);
   const unsigned char* table = image + dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
                                nt.FileHeader.SizeOfOptionalHeader;
-  int count = 0;
+  std::vector<std::size_t> found;
   for (int s = 0; s < nt.FileHeader.NumberOfSections; ++s) {
     IMAGE_SECTION_HEADER section;
     std::memcpy(&section, table + s * sizeof section, sizeof section);
@@ -82,25 +104,71 @@ int CountInitialGuards(const unsigned char* image, std::size_t size, bool loaded
     for (std::size_t k = 0; k + 4 <= bytes && at + k + 4 <= size; k += 4) {
       std::uint32_t word = 0;
       std::memcpy(&word, image + at + k, 4);
-      if (word == kInitialStackGuard) ++count;
+      if (word == kInitialStackGuard) found.push_back(section.VirtualAddress + k);
     }
   }
-  return count;
+  return found;
+}
+
+struct LoadedDll {
+  HMODULE dll;
+  std::vector<std::size_t> storedGuards;  // in the file
+  std::vector<std::size_t> loadedGuards;  // still initial in memory
+};
+
+LoadedDll LoadTheDll() {
+  LoadedDll loaded{LoadLibraryW(L"zeltext.dll"), {}, {}};
+  char path[MAX_PATH];
+  if (loaded.dll == nullptr || GetModuleFileNameA(loaded.dll, path, MAX_PATH) == 0) return loaded;
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), {}};
+  if (file.size() < sizeof(IMAGE_DOS_HEADER)) return loaded;
+  loaded.storedGuards = InitialGuards(file.data(), file.size(), false);
+  loaded.loadedGuards =
+      InitialGuards(reinterpret_cast<const unsigned char*>(loaded.dll), SIZE_MAX, true);
+  return loaded;
 }
 
 TEST(StackGuard, TheDllsGuardIsSeededAtLoad) {
-  HMODULE dll = LoadLibraryW(L"zeltext.dll");
-  ASSERT_NE(dll, nullptr);
-  char path[MAX_PATH];
-  ASSERT_NE(GetModuleFileNameA(dll, path, MAX_PATH), 0U);
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), {}};
-  ASSERT_GT(file.size(), sizeof(IMAGE_DOS_HEADER));
+  const LoadedDll loaded = LoadTheDll();
+  ASSERT_NE(loaded.dll, nullptr);
   // As stored, the guard holds its initial value; as loaded, it no longer does.
-  EXPECT_EQ(CountInitialGuards(file.data(), file.size(), false), 1);
-  const auto* image = reinterpret_cast<const unsigned char*>(dll);
-  EXPECT_EQ(CountInitialGuards(image, SIZE_MAX, true), 0);
-  FreeLibrary(dll);
+  EXPECT_EQ(loaded.storedGuards.size(), 1U);
+  EXPECT_THAT(loaded.loadedGuards, testing::IsEmpty());
+  FreeLibrary(loaded.dll);
+}
+
+// In a process of its own: loads the DLL and writes the guard it was given.
+[[noreturn]] void PrintTheDllsGuard() {
+  const LoadedDll loaded = LoadTheDll();
+  if (loaded.storedGuards.size() != 1) std::_Exit(1);
+  std::uint32_t guard = 0;
+  std::memcpy(&guard, reinterpret_cast<const unsigned char*>(loaded.dll) + loaded.storedGuards[0],
+              4);
+  std::fprintf(stderr, "guard %08x\n", static_cast<unsigned>(guard));
+  std::_Exit(0);
+}
+
+std::uint32_t TheDllsGuardInAFreshProcess() {
+  unsigned guard = 0;
+  EXPECT_EXIT(PrintTheDllsGuard(), testing::ExitedWithCode(0),
+              testing::Truly([&guard](const std::string& err) {
+                return std::sscanf(err.c_str(), "guard %x", &guard) == 1;
+              }));
+  return guard;
+}
+
+// Each process draws a guard of its own, and never one whose high half is
+// zero, which a short overrun could rebuild.
+TEST(StackGuard, TheDllsGuardDiffersFromProcessToProcess) {
+  const std::uint32_t first = TheDllsGuardInAFreshProcess();
+  const std::uint32_t second = TheDllsGuardInAFreshProcess();
+  EXPECT_NE(first, second) << "zeltext.dll's stack guard is 0x" << std::hex << first
+                           << " in two processes";
+  for (const std::uint32_t guard : {first, second}) {
+    EXPECT_NE(guard & 0xFFFF0000, 0U)
+        << "zeltext.dll's stack guard 0x" << std::hex << guard << " has a zero high half";
+  }
 }
 
 #else
