@@ -23,10 +23,12 @@ demo: deps
 	@./build/native/bin/zelhost examples/*.zel
 
 # Time against the host's floor, then the plug-in's own instructions per
-# element; the figures come last.
+# element on x86-64 and on i686 (the code that ships); the figures come last.
+# The i686 driver is built here only, so make test does not wait for it.
 bench: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j $$(nproc)
+	cmake --build --preset native -j $$(nproc) --target zel_instructions_i686
 	./build/native/bin/zel_bench
 	./bench/instructions.sh build/native/bin
 

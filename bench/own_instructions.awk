@@ -13,14 +13,21 @@
 #       stub in the middle of the call.
 #
 # The host's share is the inclusive cost of every call edge whose caller is
-# the plug-in's own code (object libzeltext.so) and whose callee is one of
+# the plug-in's own code (the object named by plugin) and whose callee is one of
 # the five host operations (a call through the GOT) or a PLT stub that leads
 # to one. That removes the operations with all they call and the stubs'
 # jumps; what the runtime calls internally lies inside those edges already.
 # Stubs that lead elsewhere (libc) and the calls behind them stay the
 # plug-in's, and so does the call instruction and argument set-up.
 #
-# Variables: elements (the elements the call moved), label.
+# Variables: elements (the elements the call moved), label, arch (printed
+# after the figures), plugin (the file name of the object that holds the
+# plug-in's code: libzeltext.so, or the driver it is linked into).
+
+function base(path) {
+  sub(/.*\//, "", path)
+  return path
+}
 
 function unpack(rest, table, at, id) {
   # "(id) name" defines a compressed name, "(id)" uses it.
@@ -67,7 +74,7 @@ END {
   host = 0
   calls = 0
   for (i = 1; i <= edges; i++) {
-    if (obj[e_caller_ob[i]] !~ /libzeltext\.so$/) continue
+    if (base(obj[e_caller_ob[i]]) != plugin) continue
     if (!(fname[e_callee[i]] in host_op) && !(e_callee[i] in to_host)) continue
     host += e_cost[i]
     calls += e_calls[i]
@@ -77,6 +84,6 @@ END {
     exit 1
   }
   own = totals - host
-  printf "%s: %.2f own instructions per element (%d in all, less %d in %d host operations, over %d elements)\n", \
-    label, own / elements, totals, host, calls, elements
+  printf "%s: %.2f own instructions per element (%d in all, less %d in %d host operations, over %d elements) (%s)\n", \
+    label, own / elements, totals, host, calls, elements, arch
 }

@@ -29,16 +29,18 @@ void User5(HostValue* result, int32_t argc, HostValue** argv) {
   if (count > MAX_ELEMENTS) count = MAX_ELEMENTS;
   count = AddressableCount(start, count);
 
-  // The highest index is read afresh before every element: the host may
-  // change the definition while the run reads.
+  // The index word itself counts the run, and the text is walked with a
+  // pointer. The highest index is read afresh before every element: the host
+  // may change the definition while the run reads.
   const VarDef& definition = *def;
   char16_t* text = result->text;
-  int32_t k = 0;
-  for (; k < count && start + k <= ArrayHighestIndex(definition); ++k) {
-    SetElementIndex(array, start + k);
+  char16_t* const end = text + 2 * count;
+  int32_t word = IndexWordOf(start);
+  for (; text != end && WordWithinArray(word, definition); --word) {
+    SetIndexWord(array, word);
     const int32_t value = QVReadInt(&array);
-    text[2 * k] = static_cast<char16_t>(value & 0xFF);
-    text[2 * k + 1] = static_cast<char16_t>((value >> 8) & 0xFF);
+    *text++ = static_cast<char16_t>(value & 0xFF);
+    *text++ = static_cast<char16_t>((value >> 8) & 0xFF);
   }
-  text[2 * k] = 0;
+  *text = 0;
 }

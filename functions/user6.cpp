@@ -2,8 +2,6 @@
 // per element (first + 256 * second, unmasked, so a unit above 255 carries
 // into the higher bits), and returns the number of elements written. The run
 // ends with the text or at the array's highest index, whichever comes first.
-#include <string>
-
 #include "element_addressing.h"
 #include "host_operations.h"
 #include "user_functions.h"
@@ -12,6 +10,12 @@ namespace {
 
 // 1024 units of text and the NUL: at most 512 elements per call.
 constexpr int32_t TEXT_BUFFER_CHARS = 1025;
+constexpr int32_t MAX_PAIRS = (TEXT_BUFFER_CHARS - 1) / 2;
+
+// The packing rule: nothing is masked.
+inline int32_t PackedElement(char16_t first, char16_t second) {
+  return first + 256 * second;
+}
 
 }  // namespace
 
@@ -30,21 +34,26 @@ void User6(HostValue* result, int32_t argc, HostValue** argv) {
 
   // Cleared before and terminated after: a host that writes nothing gives the
   // empty text, and one that fills every unit without a NUL its first 1024.
+  // Then cut where the run must end at the latest, so that the loop needs no
+  // count of its own: it ends at the first NUL it meets.
   char16_t text[TEXT_BUFFER_CHARS] = {};
   QVReadString(&source, text, TEXT_BUFFER_CHARS);
   text[TEXT_BUFFER_CHARS - 1] = 0;
-  const auto length = static_cast<int32_t>(std::char_traits<char16_t>::length(text));
+  text[2 * AddressableCount(start, MAX_PAIRS)] = 0;
 
-  // One element per pair; the unit behind an odd text's last character is its
-  // NUL, which packs as a second character of 0.
-  const int32_t count = AddressableCount(start, (length + 1) / 2);
+  // The index word itself counts the run, as in User5, and the highest index
+  // is read afresh before every element for the same reason: the host may
+  // change the definition while the run writes.
   const VarDef& definition = *def;
-  int32_t k = 0;
-  for (; k < count && start + k <= ArrayHighestIndex(definition); ++k) {
-    SetElementIndex(array, start + k);
-    const int32_t first = text[2 * k];
-    const int32_t second = text[2 * k + 1];
-    QVWriteInt2(&array, first + 256 * second, -1, -1, -1, 0);
+  const int32_t first_word = IndexWordOf(start);
+  int32_t word = first_word;
+  for (const char16_t* pair = text; pair[0] != 0 && WordWithinArray(word, definition); pair += 2) {
+    SetIndexWord(array, word);
+    QVWriteInt2(&array, PackedElement(pair[0], pair[1]), -1, -1, -1, 0);
+    --word;
+    // An odd text's NUL packed as the second unit; what lies behind it is not
+    // the text's.
+    if (pair[1] == 0) break;
   }
-  result->integer = k;
+  result->integer = first_word - word;
 }

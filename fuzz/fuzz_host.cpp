@@ -38,7 +38,7 @@ FuzzHost DecodeFuzzHost(const uint8_t* data, size_t size, int32_t type0, int32_t
   host.hasDefinition = (flags & NO_DEFINITION) == 0;
   host.unknownArray = (flags & UNKNOWN_ARRAY) != 0;
   host.unknownSource = (flags & UNKNOWN_SOURCE) != 0;
-  host.readStringMode = in.U8() % 3;
+  host.readStringMode = in.U8() % 4;  // any QVX_READSTRING_ mode
   host.highest = static_cast<int32_t>(in.U32() % (QVX_HIGHEST_MAX + 1));
   const uint32_t start = in.U32();
   if (host.indexVariable) {

@@ -41,7 +41,7 @@ std::u16string PackedText(const FuzzHost& host, const std::u16string& source) {
       return u"";
     case QVX_READSTRING_FILL_NO_NUL:
       return FilledText(source, TEXT_BUFFER_CHARS - 1);
-    default:
+    default:  // normally, and with junk behind the NUL: the text alone
       return source.substr(0, TEXT_BUFFER_CHARS - 1);
   }
 }

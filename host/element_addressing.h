@@ -20,18 +20,33 @@ inline int32_t ArrayHighestIndex(const VarDef& def) {
   return static_cast<int32_t>((def.word >> 7) & 0x1FFFFu);
 }
 
-// Points ref at one element; only the index word changes.
-inline void SetElementIndex(VarRef& ref, int32_t index) {
-  ref.index = static_cast<int16_t>(-index);
+// The index word that points a reference at element `index`: the index
+// negated. A run steps the word down by one per element, so that no index is
+// negated anew; an index no run reaches wraps rather than overflows.
+inline int32_t IndexWordOf(int32_t index) {
+  return static_cast<int32_t>(0u - static_cast<uint32_t>(index));
+}
+
+// Points ref at the element whose index word is `word`; only the index word
+// changes.
+inline void SetIndexWord(VarRef& ref, int32_t word) {
+  ref.index = static_cast<int16_t>(word);
+}
+
+// The run guard for the element whose index word is `word`: its index,
+// -word, is at most the highest index. Taken as a sum, which needs no
+// negation.
+inline bool WordWithinArray(int32_t word, const VarDef& def) {
+  return ArrayHighestIndex(def) + word >= 0;
 }
 
 // Caps a run of count elements from start to the elements the index word can
 // address. Any other index would store a word naming an index variable or a
-// different element, so the run ends at the first one; a start below 0 gives
-// no element. start + k stays far from overflow once start is known to be
-// between 0 and INDEX_WORD_HIGHEST.
+// different element, so the run ends at the first one; a start outside 0 to
+// INDEX_WORD_HIGHEST or a count below 0 gives no element, so that the count
+// can size the run.
 inline int32_t AddressableCount(int32_t start, int32_t count) {
-  if (start < 0) return 0;
-  const int32_t room = INDEX_WORD_HIGHEST - start + 1;  // start >= 0: cannot overflow
+  if (start < 0 || start > INDEX_WORD_HIGHEST || count < 0) return 0;
+  const int32_t room = INDEX_WORD_HIGHEST - start + 1;  // 1 to 32769
   return count < room ? count : room;
 }

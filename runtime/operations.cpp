@@ -115,6 +115,9 @@ void CopyText(int32_t mode, std::u16string_view text, char16_t* buffer, int32_t 
       std::fill(buffer + copied, buffer + room, u'#');
       return;
     }
+    case QVX_READSTRING_FILLED:
+      std::fill(buffer, buffer + room, u'#');
+      [[fallthrough]];
     default: {
       size_t copied = std::min(text.size(), room - 1);
       std::copy_n(text.begin(), copied, buffer);

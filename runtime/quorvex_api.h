@@ -99,6 +99,8 @@ enum {
   QVX_READSTRING_UNTOUCHED = 1,    // returns leaving the buffer as it was
   QVX_READSTRING_FILL_NO_NUL = 2,  // fills all size units with text, no NUL:
                                    // the variable's text, then '#' to the end
+  QVX_READSTRING_FILLED = 3,       // the text and its NUL as normally, then
+                                   // '#' to the end: junk behind the text
 };
 QUORVEX_API void QvxSetReadStringMode(int32_t mode);
 

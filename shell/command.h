@@ -76,7 +76,7 @@ struct Trace {
 
 // How the host's QVReadString behaves from now on.
 struct ReadStringMode {
-  enum class Mode { Normal, Untouched, Unterminated };
+  enum class Mode { Normal, Untouched, Unterminated, Filled };
   Mode mode = Mode::Normal;
 };
 

@@ -437,9 +437,11 @@ bool Parser::ParseHost(Command& command) {
     command = ReadStringMode{Mode::Untouched};
   } else if (word == "unterminated") {
     command = ReadStringMode{Mode::Unterminated};
+  } else if (word == "filled") {
+    command = ReadStringMode{Mode::Filled};
   } else {
     pos_ = start;
-    return Fail("expected 'normal', 'untouched' or 'unterminated', found " + Found());
+    return Fail("expected 'normal', 'untouched', 'unterminated' or 'filled', found " + Found());
   }
   return true;
 }

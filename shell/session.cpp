@@ -85,7 +85,7 @@ constexpr const char* kHelp = R"(commands, one per line ('#' starts a comment):
   expect A[I] == 0x6548      element or a call on the left, a number or a
   expect User5("A", 1) == "" text on the right
   trace on | trace off       print every host operation the plug-in makes
-  host readstring normal | untouched | unterminated
+  host readstring normal | untouched | unterminated | filled
                              how the host's QVReadString behaves
   quit | exit                stop here
 )";
@@ -321,6 +321,9 @@ std::string Session::Run(const ReadStringMode& mode) {
       break;
     case ReadStringMode::Mode::Unterminated:
       QvxSetReadStringMode(QVX_READSTRING_FILL_NO_NUL);
+      break;
+    case ReadStringMode::Mode::Filled:
+      QvxSetReadStringMode(QVX_READSTRING_FILLED);
       break;
   }
   return {};

@@ -59,6 +59,16 @@ TEST_F(RuntimeReadString, FillModeFillsEveryUnitWithoutNul) {
   EXPECT_EQ(Read(u"Long", 8), u"abcdefgh");
 }
 
+TEST_F(RuntimeReadString, FilledModeLeavesJunkBehindTheNul) {
+  DefineText(u"T", u"abc");
+  DefineText(u"Long", u"abcdefghij");
+  QvxSetReadStringMode(QVX_READSTRING_FILLED);
+  using namespace std::string_literals;
+  EXPECT_EQ(Read(u"T", 6), u"abc\0##=="s);
+  EXPECT_EQ(Read(u"T", 8), u"abc\0####"s);
+  EXPECT_EQ(Read(u"Long", 8), u"abcdefg\0"s);
+}
+
 TEST_F(RuntimeReadString, ResetRestoresNormalReading) {
   DefineText(u"T", u"abc");
   QvxSetReadStringMode(QVX_READSTRING_FILL_NO_NUL);

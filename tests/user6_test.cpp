@@ -303,6 +303,28 @@ TEST_F(User6Test, HostFillingEveryUnitPacksTheFirst1024) {
             Writes(u"A", 0, values));
 }
 
+// A host that leaves junk behind the text's NUL: the elements written and the
+// result are those of the text alone. An odd text ends inside its last pair,
+// with the junk right behind that pair.
+TEST_F(User6Test, JunkBehindTheNulIsNotPacked) {
+  QvxSetReadStringMode(QVX_READSTRING_FILLED);  // the text, its NUL, then '#' to the end
+  for (const int32_t length : {0, 1, 2, 5, 6, 1023}) {
+    SCOPED_TRACE(testing::Message() << length << " units");
+    const std::u16string text = Letters(length);
+    DefineText(u"T", text);
+    DefineArray(u"A", 600);
+    Call(User6, {Arg::Text(u"T"), Arg::Text(u"A[3]")});
+    const std::vector<int32_t> values = Packed(text);
+    ExpectCount(static_cast<int32_t>(values.size()));
+    ExpectOps(std::vector{Op::GetVar(u"T"), Op::GetVar(u"A[3]"), Op::FindVar(u"A[3]"),
+                          Op::ReadString(u"T")} +
+              Writes(u"A", 3, values));
+    std::vector<int32_t> array(601, 0);
+    std::copy(values.begin(), values.end(), array.begin() + 3);
+    EXPECT_EQ(Elements(u"A", 0, 601), array);
+  }
+}
+
 TEST_F(User6Test, FurtherArgumentsAreIgnored) {
   DefineText(u"T", u"AB");
   DefineArray(u"A", 9);
