@@ -4,7 +4,7 @@ SUITES := native win32 asan tsan
 FUZZ_TIME ?= 600
 TALLY := build/tally.txt
 
-.PHONY: test demo bench deps clean fuzz lint release $(SUITES)
+.PHONY: test demo demo-win32 bench deps clean fuzz lint release $(SUITES)
 
 test: deps
 	@mkdir -p build && rm -f $(TALLY)
@@ -21,6 +21,14 @@ demo: deps
 	  cmake --build --preset native -j $$(nproc) --target zelhost >>build/demo-build.log 2>&1 || \
 	  { cat build/demo-build.log; exit 1; }
 	@./build/native/bin/zelhost examples/*.zel
+
+# The same examples with the Win32 zelhost.exe and zeltext.dll, under Wine.
+demo-win32: deps
+	@mkdir -p build
+	@cmake --preset win32 >build/demo-win32-build.log 2>&1 && \
+	  cmake --build --preset win32 -j $$(nproc) --target zelhost >>build/demo-win32-build.log 2>&1 || \
+	  { cat build/demo-win32-build.log; exit 1; }
+	@./cmake/wine-run.sh build/win32/wineprefix build/win32/bin/zelhost.exe examples/*.zel
 
 # Time against the host's floor, then the plug-in's own instructions per
 # element on x86-64 and on i686 (the code that ships); the figures come last.
@@ -39,9 +47,10 @@ fuzz: deps
 lint: deps
 	./cmake/lint.sh
 
-# The archives to ship, and their SHA256SUMS, in dist/.
+# The archives to ship, and their SHA256SUMS, in dist/; DIRTY=1 releases
+# uncommitted changes as VERSION+dirty.
 release: deps
-	@./cmake/release.sh dist
+	@DIRTY=$(DIRTY) ./cmake/release.sh dist
 
 deps:
 	@./cmake/install-deps.sh

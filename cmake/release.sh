@@ -1,82 +1,158 @@
 #!/bin/sh
 # Builds the release from the win32 and native presets and writes into OUT
-# (dist/ by default) the two archives and their SHA256SUMS. Every entry gets
-# the same time (SOURCE_DATE_EPOCH: the commit's, or a fixed one outside a git
-# checkout), owner and permissions, in sorted order, so that two builds of one
-# commit give the same bytes.
+# (dist/ by default) the deploy zip, the Linux tarball, the Windows try-out
+# kit, the source archive and one SHA256SUMS over them. Every entry gets the
+# commit's time, one owner and one mode, in sorted order, so that two builds
+# of one commit give the same bytes, in a git checkout or in the unpacked
+# source archive. A checkout with uncommitted changes is refused, unless
+# DIRTY=1: then every version it carries is VERSION+dirty, and there is no
+# source archive, since no commit holds what was built.
 #   release.sh [OUT]
 set -eu
 out=${1:-dist}
 jobs=${JOBS:-$(nproc)}
 stage=build/release
 mkdir -p build "$out"
+out=$(cd "$out" && pwd)
+export TZ=UTC LC_ALL=C
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  # 1980-01-01, the earliest time a zip entry can hold.
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=315532800
+# The commit: git's in a checkout (of this folder, not of one around it),
+# else the one git archive stamped into cmake/commit-stamp.
+suffix=""
+in_git=false
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+  in_git=true
+  commit=$(git rev-parse HEAD)
+  time=$(git log -1 --format=%ct)
+  changed=$(git status --porcelain --untracked-files=no)
+  if [ -n "$changed" ] && [ "${DIRTY:-}" != 1 ]; then
+    echo "release: uncommitted changes to tracked files:" >&2
+    echo "$changed" | sed 's/^/  /' >&2
+    echo "release: commit them, or make release DIRTY=1 to release them as VERSION+dirty" >&2
+    exit 1
+  fi
+  [ -z "$changed" ] || suffix=+dirty
+else
+  read -r commit time <cmake/commit-stamp
+  case $commit in
+  [0-9a-f]*) ;;
+  *)
+    echo "release: neither a git checkout nor an unpacked source archive: no commit to name" >&2
+    exit 1
+    ;;
+  esac
+  [ "${DIRTY:-}" != 1 ] || suffix=+dirty
 fi
-export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$time}
 
-# Only the plug-in: the tests, the shell and the benchmarks are not shipped.
-for preset in win32 native; do
+# Only what ships: the plug-ins, and for the kit zelhost and the runtime.
+build() {
+  preset=$1
+  shift
   log=build/release-$preset.log
-  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs" --target zeltext; } >"$log" 2>&1; then
+  if ! { cmake --preset "$preset" "-DZEL_VERSION_SUFFIX=$suffix" &&
+    cmake --build --preset "$preset" -j "$jobs" --target "$@"; } >"$log" 2>&1; then
     cat "$log"
     echo "release: the $preset build failed" >&2
     exit 1
   fi
-done
+}
+build win32 zeltext zelhost
+build native zeltext
 version=$(sed -n 's/^#define ZEL_VERSION "\(.*\)"$/\1/p' build/native/generated/zel_version.h)
 [ -n "$version" ] || { echo "release: no version in zel_version.h" >&2; exit 1; }
-if ! grep -q "^## \[$version\] - [0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\$" CHANGELOG.md; then
-  echo "release: CHANGELOG.md has no entry \"## [$version] - YYYY-MM-DD\"" >&2
+if ! grep -q "^## \[${version%"$suffix"}\] - [0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\$" CHANGELOG.md; then
+  echo "release: CHANGELOG.md has no entry \"## [${version%"$suffix"}] - YYYY-MM-DD\"" >&2
   exit 1
 fi
 
-# The README's section for those who script the host and deploy the plug-in,
-# between its two release-readme markers.
+# readme TITLE SECTION LEAVE-OUT: plain text from the README's blocks between
+# "SECTION: begin" and "SECTION: end" comments, without those of LEAVE-OUT
+# (the other platform's steps), under the version and the commit.
 readme() {
-  echo "zeltext $version"
+  echo "zeltext $version: $1"
+  echo "Built from commit $commit of $(date -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)"
+  [ -z "$suffix" ] || echo "and changes to it that were not committed"
   echo
-  sed -n '/<!-- release-readme: begin -->/,/<!-- release-readme: end -->/p' README.md | sed '1d;$d'
+  awk -v keep="$2" -v drop="$3" '
+    index($0, "<!-- " keep ": begin -->") { on = 1; next }
+    index($0, "<!-- " keep ": end -->") { on = 0; print ""; next }
+    index($0, "<!-- " drop ": begin -->") { off = 1; next }
+    index($0, "<!-- " drop ": end -->") { off = 0; next }
+    on && !off' README.md |
+    pandoc -f markdown-smart -t plain --columns=78 --lua-filter cmake/readme-plain.lua | sed 's/ *$//'
 }
 
-# stage_files DIR FILE...: the files in DIR, with one time, one mode and a
-# SHA256SUMS over them.
-stage_files() {
+# For Windows' Notepad as it was before Windows 10: CRLF line ends, and a
+# byte order mark, without which it would read the UTF-8 as the ANSI code page.
+for_notepad() {
+  printf '\357\273\277'
+  sed 's/$/\r/'
+}
+
+# stage DIR MAP...: LICENSE and the notices for the files the maps were
+# linked with, one time and one mode for all, and a SHA256SUMS over them.
+stage() {
   dir=$1
   shift
-  (cd "$dir" && sha256sum "$@" >SHA256SUMS)
-  chmod 0644 "$dir"/*
-  chmod 0755 "$dir"
+  cp LICENSE "$dir/"
+  ./cmake/notices.sh "$@" >"$dir/THIRD-PARTY-NOTICES.txt"
+  case $dir in *win32*) for_notepad <"$dir/THIRD-PARTY-NOTICES.txt" >"$dir/notices" &&
+    mv "$dir/notices" "$dir/THIRD-PARTY-NOTICES.txt" ;; esac
+  (cd "$dir" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort | xargs sha256sum >SHA256SUMS)
+  find "$dir" -type f -exec chmod 0644 {} +
+  find "$dir" -type d -exec chmod 0755 {} +
   find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 }
 
+# zip_flat DIR ZIP: the files of DIR at the zip's top, as Windows makes a
+# folder of the zip's name when it extracts it; -X leaves out owners and
+# extra times, -D folder entries.
+zip_flat() {
+  (cd "$1" && find . -type f | sed 's|^\./||' | sort | zip -X -q -D "$2" -@)
+}
+
+w32=build/win32/bin
 rm -rf "$stage"
 win="$stage/win32"
 mkdir -p "$win"
-cp build/win32/bin/zeltext.dll build/win32/bin/zeltext.dll.debug "$win/"
-# For Windows' Notepad as it was before Windows 10: CRLF line ends, and a
-# byte order mark, without which it would read the UTF-8 as the ANSI code page.
-{ printf '\357\273\277'; readme | sed 's/$/\r/'; } >"$win/README.txt"
-stage_files "$win" README.txt zeltext.dll zeltext.dll.debug
+cp "$w32/zeltext.dll" "$w32/zeltext.dll.debug" "$win/"
+readme "the plug-in for Windows" release-readme linux | for_notepad >"$win/README.txt"
+stage "$win" "zeltext.dll=$w32/zeltext.dll.map"
+
+kit="$stage/kit"
+mkdir -p "$kit/examples"
+cp "$w32/zelhost.exe" "$w32/QUORVEX.dll" "$w32/zeltext.dll" "$kit/"
+cp examples/*.zel "$kit/examples/"
+readme "zelhost, to try the plug-in on Windows" kit-readme none | for_notepad >"$kit/README.txt"
+stage "$kit" "zelhost.exe=$w32/zelhost.exe.map" "QUORVEX.dll=$w32/QUORVEX.dll.map" "zeltext.dll=$w32/zeltext.dll.map"
 
 linux_name=zeltext-$version-linux-x86_64
 linux="$stage/$linux_name"
 mkdir -p "$linux"
 cp build/native/bin/libzeltext.so build/native/bin/libzeltext.so.debug "$linux/"
-readme >"$linux/README.txt"
-stage_files "$linux" README.txt libzeltext.so libzeltext.so.debug
+readme "the plug-in for Linux" release-readme windows >"$linux/README.txt"
+stage "$linux" "libzeltext.so=build/native/bin/libzeltext.so.map"
 
 zip_file=zeltext-$version-win32.zip
+kit_file=zeltext-$version-win32-zelhost.zip
 tar_file=$linux_name.tar.gz
-rm -f "$out/$zip_file" "$out/$tar_file" "$out/SHA256SUMS"
-# Flat, as Windows makes a folder of the zip's name when it extracts it; -X
-# leaves out owners and extra times.
-(cd "$win" && zip -X -q -D "$OLDPWD/$out/$zip_file" $(ls | sort))
+src_file=zeltext-$version-src.tar.gz
+rm -f "$out/$zip_file" "$out/$kit_file" "$out/$tar_file" "$out/$src_file" "$out/SHA256SUMS"
+zip_flat "$win" "$out/$zip_file"
+zip_flat "$kit" "$out/$kit_file"
 # A folder of its own, as a tarball is expected to have.
 tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner --format=gnu \
   -C "$stage" -cf - "$linux_name" | gzip -9 -n >"$out/$tar_file"
-(cd "$out" && sha256sum "$tar_file" "$zip_file" >SHA256SUMS)
+files="$kit_file $zip_file $tar_file"
+if $in_git && [ -z "$suffix" ]; then
+  # git archive gives every entry the commit's time, and stamps its id and
+  # time into cmake/commit-stamp (.gitattributes).
+  git -c tar.umask=0022 archive --format=tar --prefix="zeltext-$version-src/" HEAD | gzip -9 -n >"$out/$src_file"
+  files="$files $src_file"
+fi
+(cd "$out" && sha256sum $(echo "$files" | tr ' ' '\n' | sort) >SHA256SUMS)
 echo "release $version:"
-(cd "$out" && ls -l "$tar_file" "$zip_file" SHA256SUMS | awk '{ print "  " $NF " (" $5 " bytes)" }')
+(cd "$out" && ls -l $files SHA256SUMS | awk '{ print "  " $NF " (" $5 " bytes)" }')
+[ -z "$suffix" ] || echo "release: no $src_file, as no commit holds the changes"
+[ -n "$suffix" ] || $in_git || echo "release: no source archive outside a git checkout"

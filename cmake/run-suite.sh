@@ -6,7 +6,7 @@ tally=$2
 jobs=${JOBS:-$(nproc)}
 log=build/$preset-ctest.log
 mkdir -p build
-if cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs"; then
+if cmake --preset "$preset" -DZEL_VERSION_SUFFIX= >/dev/null && cmake --build --preset "$preset" -j "$jobs"; then
   ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   failed=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')

@@ -1,8 +1,12 @@
 #!/bin/sh
 # Runs a Win32 program under Wine, in a prefix of the build's own that is made
 # once. CTest starts many programs at the same time, so the first one makes
-# it under a lock and the rest wait until it is marked ready.
-prefix=$1
+# it under a lock and the rest wait until it is marked ready. Wine wants the
+# prefix as an absolute path; it may be given relative to the current folder.
+case $1 in
+/*) prefix=$1 ;;
+*) prefix=$(pwd)/$1 ;;
+esac
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$prefix/.ready" ]; then

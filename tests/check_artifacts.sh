@@ -3,8 +3,9 @@
 # contract: export and import tables, needed libraries, and what the shipped
 # plug-in promises (no debug sections but a link to its debug file beside it,
 # the version, stack cookies, no writable code; for the DLL also ASLR, DEP,
-# no SEH handler, no time stamp and the version resource).
-#   check_artifacts.sh elf OBJDUMP NM OBJCOPY VERSION libzeltext.so libquorvex.so
+# no SEH handler, no time stamp and the version resource; on Linux full
+# RELRO, and PIE for zelhost).
+#   check_artifacts.sh elf OBJDUMP NM OBJCOPY VERSION libzeltext.so libquorvex.so [zelhost]
 #   check_artifacts.sh pe OBJDUMP NM WINDRES VERSION zeltext.dll QUORVEX.dll
 set -u
 kind=$1
@@ -105,6 +106,23 @@ expect_split_debug() {
   fi
 }
 
+# Hardened as Debian hardens what it ships: the GOT read-only after the
+# loader has bound everything (GNU_RELRO and BIND_NOW), a program position
+# independent; readelf reads it off the file.
+expect_hardened_elf() {
+  readelf -lW "$1" | grep -q GNU_RELRO || fail "$1 has no GNU_RELRO segment"
+  readelf -dW "$1" | grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' || fail "$1 is not bound now (no BIND_NOW)"
+  case $2 in
+  program) readelf -hW "$1" | grep -q 'Type: *DYN' || fail "$1 is not position independent (PIE)" ;;
+  esac
+}
+
+# The plug-in needs nothing beyond the host's runtime and the C library: no
+# C++ runtime the host may lack.
+expect_plugin_needs() {
+  expect_set "NEEDED of $1" "$(readelf -dW "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')" "libquorvex.so libc.so.6"
+}
+
 case $kind in
 elf)
   nm=$3
@@ -129,6 +147,14 @@ elf)
   esac
   wx=$("$objdump" -p "$plugin" | grep -c 'flags rwx')
   [ "$wx" -eq 0 ] || fail "$plugin has $wx segments both writable and executable"
+  expect_hardened_elf "$plugin" library
+  expect_hardened_elf "$runtime" library
+  # zelhost, when given: position independent, with stack cookies.
+  if [ -n "${8:-}" ]; then
+    expect_hardened_elf "$8" program
+    "$nm" -D --undefined-only "$8" | grep -q __stack_chk_fail || fail "$8 has no stack cookies"
+  fi
+  expect_plugin_needs "$plugin"
   expect_set "SONAME of $runtime" "$("$objdump" -p "$runtime" | awk '$1 == "SONAME" { print $2 }')" libquorvex.so
   expect_subset "exports of $runtime" "$("$nm" -D --defined-only "$runtime" | awk '$2 ~ /^[A-Z]$/ { print $3 }')" "$ops"
   ;;
@@ -170,10 +196,11 @@ pe)
     [ "$calls" -ge 2 ] || fail "$plugin: $calls calls to the stack cookie failure routine at 0x$stack_fail"
   fi
   rc=$("$windres" -i "$plugin" -O rc 2>&1)
-  numbers="$(echo "$version" | sed 's/\./, /g'), 0"
+  numbers="$(echo "${version%%+*}" | sed 's/\./, /g'), 0"
   for line in "FILEVERSION $numbers" "PRODUCTVERSION $numbers" "VALUE \"FileVersion\", \"$version\"" \
     "VALUE \"ProductVersion\", \"$version\"" "VALUE \"ProductName\", \"zeltext\"" \
-    "VALUE \"OriginalFilename\", \"zeltext.dll\""; do
+    "VALUE \"OriginalFilename\", \"zeltext.dll\"" \
+    "VALUE \"LegalCopyright\", \"Copyright (c) 2026 the zeltext authors\""; do
     echo "$rc" | grep -qF "$line" || fail "$plugin: version resource lacks [$line]"
   done
   ;;
