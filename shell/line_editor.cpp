@@ -1,7 +1,11 @@
 #include "line_editor.h"
 
+#include <langinfo.h>
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <editline/readline.h>
 
@@ -9,9 +13,33 @@ namespace {
 
 constexpr int kHistoryMax = 1000;
 
+volatile sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+  g_interrupted = 1;
+}
+
+// The environment's character type, unless it is the C or POSIX locale's
+// ASCII, which drops every byte above 127: then C.UTF-8, since a terminal
+// today sends UTF-8. Any other locale passes its terminal's bytes through
+// (a single-byte one even UTF-8 that it takes for pairs of characters), and
+// what is not UTF-8 the shell reports.
+locale_t EditorLocale() {
+  locale_t chosen = newlocale(LC_CTYPE_MASK, "", nullptr);
+  if (chosen != nullptr) {
+    const char* codeset = nl_langinfo_l(CODESET, chosen);
+    if (std::strcmp(codeset, "ANSI_X3.4-1968") != 0 && std::strcmp(codeset, "ASCII") != 0) {
+      return chosen;
+    }
+    freelocale(chosen);
+  }
+  return newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+}
+
 }  // namespace
 
-LineEditor::LineEditor(std::string prompt) : prompt_(std::move(prompt)) {
+LineEditor::LineEditor(std::string prompt) : locale_(EditorLocale()), prompt_(std::move(prompt)) {
+  const InEditorLocale in_editor(locale_);
   rl_initialize();
   using_history();
   stifle_history(kHistoryMax);
@@ -23,11 +51,31 @@ LineEditor::LineEditor(std::string prompt) : prompt_(std::move(prompt)) {
 }
 
 LineEditor::~LineEditor() {
-  clear_history();
+  {
+    const InEditorLocale in_editor(locale_);
+    clear_history();
+  }
+  if (locale_ != nullptr) freelocale(locale_);
 }
 
 bool LineEditor::Next(std::string& line, bool& too_long) {
-  char* typed = readline(prompt_.c_str());
+  const InEditorLocale in_editor(locale_);
+  // libedit hands a signal on to the handler it found, after putting the
+  // terminal back, and then gives no line: that is how Ctrl-C is told from
+  // the end of input.
+  struct sigaction interrupt = {};
+  struct sigaction previous = {};
+  interrupt.sa_handler = OnInterrupt;
+  sigemptyset(&interrupt.sa_mask);
+  sigaction(SIGINT, &interrupt, &previous);
+  char* typed = nullptr;
+  for (;;) {
+    g_interrupted = 0;
+    typed = readline(prompt_.c_str());
+    if (typed != nullptr || g_interrupted == 0) break;
+    std::fputs("^C\n", stdout);
+  }
+  sigaction(SIGINT, &previous, nullptr);
   if (typed == nullptr) {
     std::fputc('\n', stdout);  // Ctrl-D leaves the cursor after the prompt
     return false;
@@ -36,11 +84,14 @@ bool LineEditor::Next(std::string& line, bool& too_long) {
   std::free(typed);
   too_long = line.size() > kLineMax;
   if (too_long) line.clear();
-  if (!line.empty() && line != last_) {
-    add_history(line.c_str());
-    last_ = line;
-    // Written at once, so that a line that crashed the plug-in is kept too.
-    if (!history_file_.empty()) write_history(history_file_.c_str());
-  }
+  Remember(line);
   return true;
+}
+
+void LineEditor::Remember(const std::string& line) {
+  if (line.empty() || line == last_) return;
+  add_history(line.c_str());
+  last_ = line;
+  // Written at once, so that a line that crashed the plug-in is kept too.
+  if (!history_file_.empty()) write_history(history_file_.c_str());
 }

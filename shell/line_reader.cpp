@@ -1,5 +1,13 @@
 #include "line_reader.h"
 
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 bool LineReader::Next(std::string& line, bool& too_long) {
   line.clear();
   too_long = false;
@@ -14,5 +22,7 @@ bool LineReader::Next(std::string& line, bool& too_long) {
   }
   if (too_long) line.clear();
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (first_ && line.rfind(kByteOrderMark, 0) == 0) line.erase(0, kByteOrderMark.size());
+  first_ = false;
   return true;
 }

@@ -1,5 +1,7 @@
 // Reads a script line by line from a file or standard input, holding at most
-// kLineMax bytes of a line, so that no input can exhaust memory.
+// kLineMax bytes of a line, so that no input can exhaust memory. A UTF-8
+// byte order mark at the start (as some editors save) is not part of the
+// first line.
 #pragma once
 
 #include <cstdio>
@@ -24,4 +26,5 @@ class LineReader : public LineSource {
 
  private:
   std::FILE* file_;
+  bool first_ = true;
 };

@@ -2,23 +2,15 @@
 // uses the stand-in runtime, and runs scripts or commands typed in.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
-
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-
-#include "line_editor.h"
-#endif
 
 #include "crash_guard.h"
 #include "plugin.h"
 #include "script_runner.h"
 #include "session.h"
+#include "terminal.h"
 #include "zel_version.h"
 
 namespace {
@@ -63,40 +55,20 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-// Scripts are read as bytes on every platform (a Windows text-mode read would
-// stop at a 0x1A byte), and a Windows console is told that output is UTF-8.
-void PrepareStreams() {
-#if defined(_WIN32)
-  _setmode(_fileno(stdin), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
-#endif
-}
-
-bool StdinIsTerminal() {
-#if defined(_WIN32)
-  return _isatty(_fileno(stdin)) != 0;
-#else
-  return isatty(STDIN_FILENO) != 0;
-#endif
-}
-
-// Natively a terminal gets line editing and history; the reader prompts.
-ScriptOutcome RunTerminal(Session& session) {
+// The terminal gets line editing and a prompt, and, when output goes there
+// too, the banner.
+ScriptOutcome RunTerminal(Session& session, const std::string& banner) {
+  if (OutputIsTerminal()) std::cout << banner << std::endl;
   ScriptStyle style;
   style.echo = false;
-#if defined(_WIN32)
-  style.prompt = true;
-  LineReader reader(stdin);
-#else
-  LineEditor reader("zel> ");
-#endif
-  return RunScript(session, reader, "<stdin>", style, std::cout, std::cerr);
+  const std::unique_ptr<LineSource> lines = TerminalLines("zel> ");
+  return RunScript(session, *lines, "<stdin>", style, std::cout, std::cerr);
 }
 
 // A script that cannot be read counts as one bad line.
-ScriptOutcome RunOne(Session& session, const std::string& script) {
+ScriptOutcome RunOne(Session& session, const std::string& script, const std::string& banner) {
   const bool from_stdin = script == "-";
-  if (from_stdin && StdinIsTerminal()) return RunTerminal(session);
+  if (from_stdin && InputIsTerminal()) return RunTerminal(session, banner);
   std::FILE* file = from_stdin ? stdin : std::fopen(script.c_str(), "rb");
   if (!file) {
     std::cerr << "zelhost: cannot open " << script << "\n";
@@ -113,23 +85,24 @@ ScriptOutcome RunOne(Session& session, const std::string& script) {
   return outcome;
 }
 
-int PrintVersion(const PluginLibrary& plugin) {
-  std::cout << "zelhost " << ZEL_VERSION;
-  if (!plugin.loaded()) {
-    std::cout << std::endl;
-    std::cerr << "zelhost: " << plugin.error() << "\n";
-    return 2;
-  }
+std::string VersionLine(const PluginLibrary& plugin) {
+  std::string line = std::string("zelhost ") + ZEL_VERSION;
+  if (!plugin.loaded()) return line;
   const std::string version = plugin.version();
-  std::cout << (version.empty() ? ", plug-in without a version" : ", plug-in " + version)
-            << std::endl;
-  return 0;
+  return line + (version.empty() ? ", plug-in without a version" : ", plug-in " + version);
+}
+
+int PrintVersion(const PluginLibrary& plugin) {
+  std::cout << VersionLine(plugin) << std::endl;
+  if (plugin.loaded()) return 0;
+  std::cerr << "zelhost: " << plugin.error() << "\n";
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareStreams();
+  PrepareStandardStreams();
   Options options;
   if (!ReadOptions(argc, argv, options)) return 2;
   if (options.help) {
@@ -144,9 +117,10 @@ int main(int argc, char** argv) {
   }
   InstallCrashGuard();
   Session session(plugin.functions(), std::cout);
+  const std::string banner = VersionLine(plugin) + "; type help for the commands";
   long long bad = 0;
   for (const std::string& script : options.scripts) {
-    const ScriptOutcome outcome = RunOne(session, script);
+    const ScriptOutcome outcome = RunOne(session, script, banner);
     bad += outcome.bad;
     if (outcome.quit) break;
   }

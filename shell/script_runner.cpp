@@ -2,6 +2,7 @@
 
 #include "command_parser.h"
 #include "text_format.h"
+#include "utf.h"
 
 namespace {
 
@@ -15,6 +16,15 @@ void Echo(std::ostream& out, std::string_view line, const ParseResult& parsed) {
   out << "\n";
 }
 
+// A script saved in another encoding fails where it first leaves UTF-8,
+// with what mends it.
+std::string NotUtf8(std::string_view line) {
+  const BadByte bad = FindBadUtf8(line);
+  if (bad.offset == std::string_view::npos) return "";
+  return "byte " + CleanBytes(line.substr(bad.offset, 1)) + " at column " +
+         std::to_string(bad.column) + " is not UTF-8: save the script as UTF-8";
+}
+
 }  // namespace
 
 ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string& name,
@@ -25,7 +35,6 @@ ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string&
   std::string line;
   bool too_long = false;
   for (long number = 1;; ++number) {
-    if (style.prompt) out << "zel> " << std::flush;
     if (!reader.Next(line, too_long)) break;
     std::string error;
     if (too_long) {
@@ -34,8 +43,11 @@ ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string&
       const ParseResult parsed = ParseLine(line);
       if (style.echo) Echo(out, line, parsed);
       session.At(name + ":" + std::to_string(number));
-      error = parsed.error.empty() ? session.Run(parsed.command) : parsed.error;
-      outcome.quit = std::holds_alternative<Quit>(parsed.command);
+      error = NotUtf8(line);
+      if (error.empty()) {
+        error = parsed.error.empty() ? session.Run(parsed.command) : parsed.error;
+        outcome.quit = std::holds_alternative<Quit>(parsed.command);
+      }
     }
     out << std::flush;
     if (!error.empty()) {
@@ -44,6 +56,6 @@ ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string&
     }
     if (outcome.quit) break;
   }
-  if (style.prompt || style.echo) out << "\n";
+  if (style.echo) out << "\n";
   return outcome;
 }

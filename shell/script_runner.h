@@ -9,8 +9,7 @@
 #include "session.h"
 
 struct ScriptStyle {
-  bool echo = true;     // print the script's lines, commands after "> "
-  bool prompt = false;  // ask for each line (a terminal the reader does not prompt on)
+  bool echo = true;  // print the script's lines, commands after "> "
 };
 
 struct ScriptOutcome {

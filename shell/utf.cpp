@@ -6,35 +6,57 @@ bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+bool IsHighSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// What a lead byte says: the length of its sequence (0 for a byte that
+// leads none), its bits of the code point, and the lowest point a sequence of
+// that length may hold (anything lower is overlong).
+struct Lead {
+  size_t length;
+  char32_t bits;
+  char32_t lowest;
+};
+
+Lead ReadLead(unsigned char lead) {
+  if (lead < 0x80) return {1, lead, 0};
+  if ((lead & 0xE0) == 0xC0) return {2, lead & 0x1Fu, 0x80};
+  if ((lead & 0xF0) == 0xE0) return {3, lead & 0x0Fu, 0x800};
+  if ((lead & 0xF8) == 0xF0) return {4, lead & 0x07u, 0x10000};
+  return {0, 0, 0};
+}
+
+// Whether bytes are the beginning of a sequence that more bytes could make
+// well-formed: a lead byte and fewer continuation bytes than it calls for.
+bool IsCutShort(std::string_view bytes) {
+  if (bytes.size() >= ReadLead(static_cast<unsigned char>(bytes[0])).length) return false;
+  for (size_t i = 1; i < bytes.size(); ++i) {
+    if (!IsContinuation(static_cast<unsigned char>(bytes[i]))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 DecodedPoint DecodeUtf8(std::string_view bytes) {
   constexpr DecodedPoint kBad{0, 0};
   if (bytes.empty()) return kBad;
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0x80) return {lead, 1};
-
-  size_t length;
-  char32_t point;
-  char32_t lowest;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, point = lead & 0x1F, lowest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, point = lead & 0x0F, lowest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, point = lead & 0x07, lowest = 0x10000;
-  } else {
-    return kBad;
-  }
-  if (bytes.size() < length) return kBad;
-  for (size_t i = 1; i < length; ++i) {
+  const Lead lead = ReadLead(static_cast<unsigned char>(bytes[0]));
+  if (lead.length == 0 || bytes.size() < lead.length) return kBad;
+  char32_t point = lead.bits;
+  for (size_t i = 1; i < lead.length; ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (!IsContinuation(byte)) return kBad;
     point = (point << 6) | (byte & 0x3F);
   }
-  if (point < lowest || point > 0x10FFFF) return kBad;
+  if (point < lead.lowest || point > 0x10FFFF) return kBad;
   if (point >= 0xD800 && point <= 0xDFFF) return kBad;
-  return {point, length};
+  return {point, lead.length};
 }
 
 void AppendUtf8(std::string& out, char32_t point) {
@@ -63,4 +85,38 @@ void AppendUtf16(std::u16string& out, char32_t point) {
     out += static_cast<char16_t>(0xD800 + (offset >> 10));
     out += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
   }
+}
+
+BadByte FindBadUtf8(std::string_view bytes) {
+  size_t column = 1;
+  for (size_t i = 0; i < bytes.size(); ++column) {
+    const DecodedPoint decoded = DecodeUtf8(bytes.substr(i));
+    if (decoded.length == 0) return {i, column};
+    i += decoded.length;
+  }
+  return {std::string_view::npos, column};
+}
+
+std::string Utf16ToUtf8(std::u16string_view units) {
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char32_t unit = units[i];
+    if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
+    } else {
+      AppendUtf8(out, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? 0xFFFD : unit);
+    }
+  }
+  return out;
+}
+
+size_t Utf8ToUtf16(std::string_view bytes, std::u16string& out) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const DecodedPoint decoded = DecodeUtf8(bytes.substr(i));
+    if (decoded.length == 0 && IsCutShort(bytes.substr(i))) break;
+    AppendUtf16(out, decoded.length == 0 ? 0xFFFD : decoded.point);
+    i += decoded.length == 0 ? 1 : decoded.length;
+  }
+  return i;
 }

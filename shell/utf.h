@@ -1,5 +1,5 @@
-// UTF-8 <-> UTF-16 by hand: scripts are UTF-8, the host's text is UTF-16, and
-// no locale or platform conversion may take part.
+// UTF-8 <-> UTF-16 by hand: scripts are UTF-8, the host's text and the Win32
+// console are UTF-16, and no locale or platform conversion may take part.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +18,20 @@ DecodedPoint DecodeUtf8(std::string_view bytes);
 // Appends a code point (up to U+10FFFF, no surrogate) as UTF-8 or UTF-16.
 void AppendUtf8(std::string& out, char32_t point);
 void AppendUtf16(std::u16string& out, char32_t point);
+
+// The first byte of bytes that starts no well-formed sequence: its offset,
+// and its column (the characters before it, plus one). Offset npos when
+// every byte is well-formed.
+struct BadByte {
+  size_t offset;
+  size_t column;
+};
+BadByte FindBadUtf8(std::string_view bytes);
+
+// Converts UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view units);
+
+// Converts UTF-8 to UTF-16, a byte that starts no well-formed sequence as
+// U+FFFD, and stops before a sequence cut short at the end, which may be
+// completed by the next bytes. Gives how many bytes it used.
+size_t Utf8ToUtf16(std::string_view bytes, std::u16string& out);

@@ -275,10 +275,10 @@ TEST(Session, ShowSaysWhetherAnArrayHasADefinition) {
             "  B = array [0..2], no definition\n");
 }
 
-TEST(LineReader, LinesEndInLfOrCrLfAndTheLastNeedNoEnd) {
+std::vector<std::string> ReadLines(const std::string& bytes) {
   std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  const std::string bytes = std::string("a\r\nb\n\n\0c\r\r\nlast", 15);
+  EXPECT_NE(file, nullptr);
+  if (file == nullptr) return {};
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
   LineReader reader(file);
@@ -289,8 +289,23 @@ TEST(LineReader, LinesEndInLfOrCrLfAndTheLastNeedNoEnd) {
     EXPECT_FALSE(too_long);
     lines.push_back(line);
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", std::string("\0c\r", 3), "last"}));
   std::fclose(file);
+  return lines;
+}
+
+TEST(LineReader, LinesEndInLfOrCrLfAndTheLastNeedNoEnd) {
+  EXPECT_EQ(ReadLines(std::string("a\r\nb\n\n\0c\r\r\nlast", 15)),
+            (std::vector<std::string>{"a", "b", "", std::string("\0c\r", 3), "last"}));
+}
+
+// A byte order mark is skipped at the start of the input only.
+TEST(LineReader, AByteOrderMarkAtTheStartIsNoPartOfTheLine) {
+  const std::string mark = "\xEF\xBB\xBF";
+  EXPECT_EQ(ReadLines(mark + "int N\n" + mark + "x\n"),
+            (std::vector<std::string>{"int N", mark + "x"}));
+  EXPECT_EQ(ReadLines(mark), (std::vector<std::string>{""}));
+  EXPECT_EQ(ReadLines(mark + "\r\nshow N"), (std::vector<std::string>{"", "show N"}));
+  EXPECT_EQ(ReadLines("\xEF\xBBx\n"), (std::vector<std::string>{"\xEF\xBBx"}));
 }
 
 TEST(LineReader, ALineOverTheLimitIsDroppedWhole) {

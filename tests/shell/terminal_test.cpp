@@ -1,12 +1,17 @@
 // zelhost at a terminal: drives it through a pseudo-terminal as a user would
 // (a command, the up arrow, Enter; Ctrl-R and a search) and checks that the
 // command runs again and lands in the history file of a home folder of the
-// test's own. Every wait polls the terminal with a deadline; nothing sleeps.
+// test's own. Accented letters typed in the C locale come back whole; Ctrl-C
+// at the prompt clears the line and the session goes on, while Ctrl-C during
+// a script (one that waits on a FIFO for its next line) stops zelhost with
+// status 130. Every wait polls the terminal with a deadline; nothing sleeps.
 //
 //   terminal_test ZELHOST WORKDIR
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -93,11 +98,15 @@ void AwaitRawMode(Terminal& terminal) {
   }
 }
 
-void Type(Terminal& terminal, const std::string& keys) {
-  AwaitRawMode(terminal);
+void TypeNow(Terminal& terminal, const std::string& keys) {
   if (write(terminal.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
     Fail(terminal, "cannot type");
   }
+}
+
+void Type(Terminal& terminal, const std::string& keys) {
+  AwaitRawMode(terminal);
+  TypeNow(terminal, keys);
 }
 
 // Waits for the exit, draining the terminal so that zelhost never blocks.
@@ -120,32 +129,30 @@ int AwaitExit(Terminal& terminal) {
   return -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: terminal_test ZELHOST WORKDIR\n");
-    return 2;
-  }
-  std::string home = std::string(argv[2]) + "/terminal-home-XXXXXX";
-  if (mkdtemp(home.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
+// zelhost on a terminal of its own, in the C locale (libedit's worst case),
+// with its arguments after the program.
+Terminal Start(const std::string& zelhost, const std::string& home, const char* script) {
   Terminal terminal;
   winsize size{24, 100, 0, 0};
   terminal.child = forkpty(&terminal.master, nullptr, nullptr, &size);
   if (terminal.child < 0) {
     std::perror("forkpty");
-    return 1;
+    std::exit(1);
   }
   if (terminal.child == 0) {
     setenv("HOME", home.c_str(), 1);
     setenv("TERM", "vt100", 1);
-    execl(argv[1], argv[1], static_cast<char*>(nullptr));
+    setenv("LC_ALL", "C", 1);
+    setenv("LANG", "C", 1);
+    execl(zelhost.c_str(), zelhost.c_str(), script, static_cast<char*>(nullptr));
     std::_Exit(127);
   }
+  return terminal;
+}
 
+// Editing, history, typed text, Ctrl-C at the prompt; ends with Ctrl-D.
+void Edit(Terminal& terminal) {
+  Await(terminal, "; type help for the commands\r\n");
   Await(terminal, "zel> ");
   Type(terminal, "text T = \"up\"\r");
   Await(terminal, "zel> ");
@@ -166,7 +173,70 @@ int main(int argc, char** argv) {
   Type(terminal, "\r");
   Await(terminal, "(2 units)");
   Await(terminal, "zel> ");
+  Type(terminal, "text Y = \"Cr\u00E8me\"\r");
+  Await(terminal, "zel> ");
+  Type(terminal, "show Y\r");
+  Await(terminal, "Y = \"Cr\u00E8me\" (5 units)");
+  Await(terminal, "zel> ");
+  Type(terminal, "text Z = \"\u0141\u00F3d\u017A \u20AC\"\r");
+  Await(terminal, "zel> ");
+  Type(terminal, "show Z\r");
+  Await(terminal, "Z = \"\u0141\u00F3d\u017A \u20AC\" (6 units)");
+  Await(terminal, "zel> ");
+  Type(terminal, "show T");
+  Await(terminal, "show T");
+  Type(terminal, "\x03");  // Ctrl-C drops the line typed so far
+  Await(terminal, "^C");
+  Await(terminal, "zel> ");
+  Type(terminal, "show Y\r");  // and the session, its variables, go on
+  const size_t after_interrupt = terminal.checked;
+  Await(terminal, "(5 units)");
+  if (terminal.seen.find("(2 units)", after_interrupt) != std::string::npos) {
+    Fail(terminal, "the line cleared by Ctrl-C ran");
+  }
+  Await(terminal, "zel> ");
   Type(terminal, "\x04");  // Ctrl-D ends the input
+}
+
+// A script that waits for its next line on a FIFO is stopped by Ctrl-C.
+void InterruptScript(const std::string& zelhost, const std::string& home) {
+  const std::string fifo = home + "/script.zel";
+  if (mkfifo(fifo.c_str(), 0600) != 0) {
+    std::perror("mkfifo");
+    std::exit(1);
+  }
+  Terminal terminal = Start(zelhost, home, fifo.c_str());
+  const int script = open(fifo.c_str(), O_WRONLY);
+  const std::string lines = "text T = \"x\"\nshow T\n";
+  if (script < 0 ||
+      write(script, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) {
+    Fail(terminal, "cannot write the script");
+  }
+  Await(terminal, "T = \"x\" (1 unit)");
+  TypeNow(terminal, "\x03");
+  const int status = AwaitExit(terminal);
+  close(script);
+  std::remove(fifo.c_str());
+  if (status != 130) Fail(terminal, "Ctrl-C in a script gave status " + std::to_string(status));
+  if (terminal.seen.find("type help") != std::string::npos) {
+    Fail(terminal, "a script run at a terminal printed the banner");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: terminal_test ZELHOST WORKDIR\n");
+    return 2;
+  }
+  std::string home = std::string(argv[2]) + "/terminal-home-XXXXXX";
+  if (mkdtemp(home.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  Terminal terminal = Start(argv[1], home, nullptr);
+  Edit(terminal);
   const int status = AwaitExit(terminal);
   if (std::getenv("ZEL_TERMINAL_SHOW"))
     std::fprintf(stderr, "%s\n", Visible(terminal.seen).c_str());
@@ -181,10 +251,12 @@ int main(int argc, char** argv) {
     history.replace(at, 4, " ");
   }
   if (history.find("show T\n") == std::string::npos ||
-      history.find("int N = 1\n") == std::string::npos) {
+      history.find("int N = 1\n") == std::string::npos ||
+      history.find("text Y = \"Cr\u00E8me\"\n") == std::string::npos) {
     Fail(terminal, "the history file lacks the commands:\n" + history);
   }
   std::remove((home + "/.zelhost_history").c_str());
+  InterruptScript(argv[1], home);
   rmdir(home.c_str());
   return 0;
 }

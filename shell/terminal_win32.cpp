@@ -1,0 +1,188 @@
+// A console on Win32. A byte read of the console gives text in the OEM code
+// page, and a byte write is taken in the output code page, so a console is
+// read with ReadConsoleW and written with WriteConsoleW, the UTF-16 turned
+// into the shell's UTF-8 by utf.h. The console edits the line itself.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <atomic>
+#include <iostream>
+#include <streambuf>
+
+#include "terminal.h"
+#include "utf.h"
+
+namespace {
+
+constexpr int kInterruptStatus = 130;  // as a POSIX shell reports SIGINT
+
+// The console's control handler runs on a thread of its own: these tell it
+// whether a line is being read, and tell the reader that Ctrl-C came.
+std::atomic<bool> g_at_prompt{false};
+std::atomic<bool> g_interrupted{false};
+
+BOOL WINAPI OnControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  if (g_at_prompt) {
+    g_interrupted = true;
+    return TRUE;
+  }
+  // Every line's output is already out; nothing else is worth waiting for.
+  TerminateProcess(GetCurrentProcess(), kInterruptStatus);
+  return TRUE;
+}
+
+bool IsConsole(DWORD which) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// A stream buffer that writes UTF-8 to a console as UTF-16. A sequence cut
+// by a flush waits for its other bytes.
+class ConsoleBuffer : public std::streambuf {
+ public:
+  ConsoleBuffer(std::ostream& stream, HANDLE console)
+      : stream_(stream), console_(console), previous_(stream.rdbuf(this)) {}
+  ~ConsoleBuffer() override {
+    Write();
+    stream_.rdbuf(previous_);
+  }
+  ConsoleBuffer(const ConsoleBuffer&) = delete;
+  ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) bytes_ += traits_type::to_char_type(c);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    bytes_.append(s, static_cast<size_t>(n));
+    return n;
+  }
+  int sync() override {
+    Write();
+    return 0;
+  }
+
+ private:
+  void Write() {
+    std::u16string units;
+    bytes_.erase(0, Utf8ToUtf16(bytes_, units));
+    for (size_t done = 0; done < units.size();) {
+      DWORD written = 0;
+      const auto chunk = static_cast<DWORD>(std::min<size_t>(units.size() - done, 8192));
+      if (!WriteConsoleW(console_, units.data() + done, chunk, &written, nullptr) || written == 0) {
+        return;
+      }
+      done += written;
+    }
+  }
+
+  std::ostream& stream_;
+  HANDLE console_;
+  std::streambuf* previous_;
+  std::string bytes_;
+};
+
+// What one read of a typed line came to.
+enum class Typed { kLine, kInterrupted, kEnd };
+
+constexpr char16_t kCtrlD = 0x04;
+constexpr char16_t kCtrlZ = 0x1A;
+
+// Reads up to the line's end. A console ends the read at Ctrl-C with nothing
+// read (Wine 8's goes on reading: there Ctrl-C at the prompt does nothing).
+// Ctrl-D ends the read too, as asked of the console, and on an empty line
+// is the end of input, as natively; so is a line that begins with Ctrl-Z,
+// as the console's own programs take it.
+Typed ReadTypedLine(HANDLE input, std::u16string& units, bool& too_long) {
+  units.clear();
+  too_long = false;
+  g_interrupted = false;
+  g_at_prompt = true;
+  Typed typed = Typed::kEnd;
+  for (;;) {
+    constexpr DWORD kChunk = 4096;
+    char16_t buffer[kChunk];
+    DWORD read = 0;
+    CONSOLE_READCONSOLE_CONTROL control = {};
+    control.nLength = sizeof control;
+    control.dwCtrlWakeupMask = 1u << kCtrlD;
+    const bool ok = ReadConsoleW(input, buffer, kChunk, &read, &control) != 0;
+    if (ok && read == 0 && (g_interrupted || GetLastError() == ERROR_OPERATION_ABORTED)) {
+      typed = Typed::kInterrupted;
+      break;
+    }
+    if (!ok || read == 0) break;
+    std::u16string chunk(buffer, read);
+    if (const size_t at = chunk.find(kCtrlD); at != std::u16string::npos) {
+      if (units.empty() && chunk.size() == 1) break;
+      chunk.erase(at, 1);  // Ctrl-D within some text: go on reading the line
+    }
+    if (units.size() < kLineMax) {
+      units += chunk;
+    } else {
+      too_long = true;
+    }
+    if (!chunk.empty() && chunk.back() == u'\n') {
+      typed = !units.empty() && units[0] == kCtrlZ ? Typed::kEnd : Typed::kLine;
+      break;
+    }
+  }
+  g_at_prompt = false;
+  while (!units.empty() && (units.back() == u'\n' || units.back() == u'\r')) units.pop_back();
+  return typed;
+}
+
+class ConsoleLines : public LineSource {
+ public:
+  ConsoleLines(HANDLE input, std::string prompt) : input_(input), prompt_(std::move(prompt)) {}
+
+  bool Next(std::string& line, bool& too_long) override {
+    std::u16string units;
+    for (;;) {
+      std::cout << prompt_ << std::flush;
+      const Typed typed = ReadTypedLine(input_, units, too_long);
+      if (typed == Typed::kLine) break;
+      std::cout << (typed == Typed::kInterrupted ? "^C\n" : "\n");
+      if (typed == Typed::kEnd) return false;
+    }
+    line = Utf16ToUtf8(units);
+    too_long = too_long || line.size() > kLineMax;
+    if (too_long) line.clear();
+    return true;
+  }
+
+ private:
+  HANDLE input_;
+  std::string prompt_;
+};
+
+}  // namespace
+
+// Scripts are read as bytes (a text-mode read would stop at a 0x1A byte).
+// What reaches a console through a byte write (a crash report) is UTF-8.
+void PrepareStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCtrlHandler(OnControl, TRUE);
+  if (IsConsole(STD_OUTPUT_HANDLE)) {
+    static ConsoleBuffer out(std::cout, GetStdHandle(STD_OUTPUT_HANDLE));
+  }
+  if (IsConsole(STD_ERROR_HANDLE)) {
+    static ConsoleBuffer err(std::cerr, GetStdHandle(STD_ERROR_HANDLE));
+  }
+}
+
+bool InputIsTerminal() {
+  return IsConsole(STD_INPUT_HANDLE);
+}
+
+bool OutputIsTerminal() {
+  return IsConsole(STD_OUTPUT_HANDLE);
+}
+
+std::unique_ptr<LineSource> TerminalLines(const std::string& prompt) {
+  return std::make_unique<ConsoleLines>(GetStdHandle(STD_INPUT_HANDLE), prompt);
+}
