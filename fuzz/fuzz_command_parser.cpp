@@ -39,57 +39,82 @@ void CheckText(const std::u16string& text) {
   const ParseResult again = ParseLine("text t = " + QuoteText(text));
   FUZZ_CHECK(again.error.empty());
   const auto* define = std::get_if<Define>(&again.command);
-  FUZZ_CHECK(define != nullptr && define->value.text == text);
+  FUZZ_CHECK(define != nullptr && define->value.size() == 1 &&
+             define->value.front().operand.text == text);
 }
 
-void CheckCall(const Call& call) {
-  FUZZ_CHECK(call.arguments.size() <= kArgumentsMax);
-  for (const Argument& argument : call.arguments) {
-    if (argument.kind == Argument::Kind::Text) CheckText(argument.text);
-    if (argument.kind == Argument::Kind::Variable) FUZZ_CHECK(IsName(argument.name));
+void CheckIndex(const Index& index) {
+  if (!index.variable.empty()) FUZZ_CHECK(IsName(index.variable));
+}
+
+void CheckOperand(const Operand& operand, bool call_allowed) {
+  switch (operand.kind) {
+    case Operand::Kind::Integer:
+      return;
+    case Operand::Kind::Text:
+      CheckText(operand.text);
+      return;
+    case Operand::Kind::Element:
+      CheckIndex(operand.index);
+      FUZZ_CHECK(IsName(operand.name));
+      return;
+    case Operand::Kind::Variable:
+      FUZZ_CHECK(IsName(operand.name));
+      return;
+    case Operand::Kind::Call:
+      break;
   }
+  FUZZ_CHECK(call_allowed);
+  FUZZ_CHECK(operand.arguments.size() <= kArgumentsMax);
+  for (const Operand& argument : operand.arguments) CheckOperand(argument, false);
 }
 
-void CheckValue(const Value& value) {
-  if (value.kind == Value::Kind::Text) CheckText(value.text);
-  if (value.kind == Value::Kind::Variable) FUZZ_CHECK(IsName(value.name));
-  if (value.kind == Value::Kind::Call) CheckCall(value.call);
+// A sum of more than one term holds only integers and variables.
+void CheckSum(const Sum& sum) {
+  FUZZ_CHECK(!sum.empty() && sum.size() <= kTermsMax && !sum.front().minus);
+  for (const Term& term : sum) {
+    CheckOperand(term.operand, sum.size() == 1);
+    if (sum.size() > 1) {
+      FUZZ_CHECK(term.operand.kind == Operand::Kind::Integer ||
+                 term.operand.kind == Operand::Kind::Variable);
+    }
+  }
 }
 
 void CheckTarget(const Target& target) {
   FUZZ_CHECK(IsName(target.name));
-  if (!target.first_variable.empty()) FUZZ_CHECK(IsName(target.first_variable));
-  if (!target.last_variable.empty()) FUZZ_CHECK(IsName(target.last_variable));
+  CheckIndex(target.first);
+  CheckIndex(target.last);
   // An index variable's value is known only when the command runs.
-  if (target.first_variable.empty() && target.last_variable.empty()) {
-    FUZZ_CHECK(target.first <= target.last);
+  if (target.first.variable.empty() && target.last.variable.empty()) {
+    FUZZ_CHECK(target.first.literal <= target.last.literal);
   }
 }
 
 void CheckCommand(const Command& command) {
   if (const auto* define = std::get_if<Define>(&command)) {
     FUZZ_CHECK(IsName(define->name));
-    CheckValue(define->value);
+    CheckSum(define->value);
   } else if (const auto* array = std::get_if<DefineArray>(&command)) {
     FUZZ_CHECK(IsName(array->name));
   } else if (const auto* set = std::get_if<Set>(&command)) {
     CheckTarget(set->target);
     FUZZ_CHECK(set->target.kind != Target::Kind::Range);
-    CheckValue(set->value);
+    CheckSum(set->value);
   } else if (const auto* show = std::get_if<Show>(&command)) {
     CheckTarget(show->target);
-  } else if (const auto* call = std::get_if<Call>(&command)) {
-    CheckCall(*call);
+  } else if (const auto* invoke = std::get_if<Invoke>(&command)) {
+    FUZZ_CHECK(invoke->call.kind == Operand::Kind::Call);
+    CheckOperand(invoke->call, true);
   } else if (const auto* expect = std::get_if<Expectation>(&command)) {
-    if (expect->is_call) {
-      CheckCall(expect->call);
-    } else {
-      CheckTarget(expect->target);
-      FUZZ_CHECK(expect->target.kind != Target::Kind::Range);
-    }
-    FUZZ_CHECK(expect->expected.kind == Value::Kind::Integer ||
-               expect->expected.kind == Value::Kind::Text);
-    CheckValue(expect->expected);
+    FUZZ_CHECK(expect->left.kind != Operand::Kind::Integer &&
+               expect->left.kind != Operand::Kind::Text);
+    CheckOperand(expect->left, true);
+    CheckOperand(expect->right, false);
+  } else if (const auto* read = std::get_if<Read>(&command)) {
+    FUZZ_CHECK(!read->file.empty());
+  } else if (const auto* help = std::get_if<Help>(&command)) {
+    FUZZ_CHECK(help->command.empty() || !HelpFor(help->command).empty());
   }
 }
 

@@ -39,29 +39,9 @@ std::optional<int32_t> Literal(const char16_t* text, int32_t& at) {
   return value;
 }
 
-// The index word DBGetVar stores for a parsed name; false when the name does
-// not denote a variable.
-bool IndexWordOf(Database& database, const ParsedName& parsed, const Variable& variable,
-                 int16_t& index) {
-  if (parsed.form == IndexForm::None) {
-    index = 0;
-    return true;
-  }
-  // An index only makes sense on an array.
-  if (variable.kind != Kind::Array) return false;
-  if (parsed.form == IndexForm::Literal) {
-    index = static_cast<int16_t>(-parsed.literal);
-    return true;
-  }
-  const Variable* indexVariable = database.Find(parsed.indexName);
-  if (indexVariable == nullptr || indexVariable->kind != Kind::Int) return false;
-  index = static_cast<int16_t>(indexVariable->number);
-  return true;
-}
-
-}  // namespace
-
-std::optional<ParsedName> ParseName(const char16_t* text) {
+// inBrackets: whether the scan stopped between the brackets.
+std::optional<ParsedName> Parse(const char16_t* text, bool& inBrackets) {
+  inBrackets = false;
   if (text == nullptr) return std::nullopt;
   int32_t at = 0;
   ParsedName parsed;
@@ -71,6 +51,7 @@ std::optional<ParsedName> ParseName(const char16_t* text) {
   if (text[at] == u'\0') return parsed;
   if (text[at] != u'[') return std::nullopt;
   ++at;
+  inBrackets = true;
   if (IsDigit(text[at])) {
     auto literal = Literal(text, at);
     if (!literal) return std::nullopt;
@@ -82,7 +63,54 @@ std::optional<ParsedName> ParseName(const char16_t* text) {
     parsed.form = IndexForm::Variable;
     parsed.indexName = *index;
   }
-  if (text[at] != u']' || text[at + 1] != u'\0') return std::nullopt;
+  if (text[at] != u']') return std::nullopt;
+  inBrackets = false;
+  if (text[at + 1] != u'\0') return std::nullopt;
+  return parsed;
+}
+
+// The index word DBGetVar stores for a parsed name; 0, or why the name does
+// not denote a variable.
+int32_t IndexWordOf(Database& database, const ParsedName& parsed, const Variable& variable,
+                    int16_t& index) {
+  if (parsed.form == IndexForm::None) {
+    index = 0;
+    return 0;
+  }
+  // An index only makes sense on an array.
+  if (variable.kind != Kind::Array) return QVX_NAME_NOT_ARRAY;
+  if (parsed.form == IndexForm::Literal) {
+    index = static_cast<int16_t>(-parsed.literal);
+    return 0;
+  }
+  const Variable* indexVariable = database.Find(parsed.indexName);
+  if (indexVariable == nullptr) return QVX_NAME_UNKNOWN_INDEX;
+  if (indexVariable->kind != Kind::Int) return QVX_NAME_INDEX_NOT_INT;
+  index = static_cast<int16_t>(indexVariable->number);
+  return 0;
+}
+
+// 0 with ref filled, or why the name denotes no variable.
+int32_t Resolve(Database& database, const char16_t* name, VarRef* ref) {
+  bool badIndex = false;
+  auto parsed = ParseName(name, &badIndex);
+  if (!parsed) return badIndex ? QVX_NAME_BAD_INDEX : QVX_NAME_SYNTAX;
+  const Variable* variable = database.Find(parsed->base);
+  if (variable == nullptr) return QVX_NAME_UNKNOWN;
+  int16_t index = 0;
+  if (const int32_t why = IndexWordOf(database, *parsed, *variable, index); why != 0) return why;
+  ref->number = variable->number;
+  ref->index = index;
+  std::copy_n(variable->host, 6, ref->host);
+  return 0;
+}
+
+}  // namespace
+
+std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex) {
+  bool inBrackets = false;
+  auto parsed = Parse(text, inBrackets);
+  if (badIndex != nullptr) *badIndex = inBrackets;
   return parsed;
 }
 
@@ -92,16 +120,10 @@ std::optional<std::u16string_view> ParsePlainName(const char16_t* text) {
   return parsed->base;
 }
 
-int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref) {
-  auto parsed = ParseName(name);
-  if (!parsed) return 0;
-  const Variable* variable = database.Find(parsed->base);
-  int16_t index = 0;
-  if (variable == nullptr || !IndexWordOf(database, *parsed, *variable, index)) return 0;
-  ref->number = variable->number;
-  ref->index = index;
-  std::copy_n(variable->host, 6, ref->host);
-  return 1;
+int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref, int32_t* why) {
+  const int32_t reason = Resolve(database, name, ref);
+  if (why != nullptr) *why = reason;
+  return reason == 0 ? 1 : 0;
 }
 
 }  // namespace quorvex

@@ -26,8 +26,9 @@ struct ParsedName {
   std::u16string_view indexName;  // IndexForm::Variable
 };
 
-// The parts of a name, or nothing for a null pointer or bad syntax.
-std::optional<ParsedName> ParseName(const char16_t* text);
+// The parts of a name, or nothing for a null pointer or bad syntax; then
+// *badIndex (unless null) says whether the fault lay in the brackets.
+std::optional<ParsedName> ParseName(const char16_t* text, bool* badIndex = nullptr);
 
 // A plain NAME, without index.
 std::optional<std::u16string_view> ParsePlainName(const char16_t* text);
@@ -36,7 +37,9 @@ constexpr int32_t kLiteralIndexMax = 32768;
 
 // Nonzero when the name denotes a variable (an index only on an array, an
 // index variable only of integer kind); ref is filled only then, as DBGetVar
-// fills it. The literal index is not compared with the array's highest index.
-int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref);
+// fills it, and otherwise *why (unless null) gets the QVX_NAME_ reason. The
+// literal index is not compared with the array's highest index.
+int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref,
+                    int32_t* why = nullptr);
 
 }  // namespace quorvex

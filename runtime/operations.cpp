@@ -134,12 +134,14 @@ QUORVEX_API int32_t DBGetVar(VarRef* ref, const char16_t* name) {
   const StateLock lock;
   State& state = lock.state();
   int32_t result = 0;
+  int32_t why = QVX_NAME_SYNTAX;
   if (ref == nullptr || name == nullptr) {
     state.faults.Add("DBGetVar: null %s", ref == nullptr ? "reference" : "name");
   } else {
-    result = ResolveName(state.database, name, ref);
+    result = ResolveName(state.database, name, ref, &why);
   }
-  state.log.Add(QVX_OP_DBGETVAR, result != 0 ? ref : nullptr, result, {}, name);
+  state.log.Add(QVX_OP_DBGETVAR, result != 0 ? ref : nullptr, result, {}, name,
+                result != 0 ? 0 : why);
   return result;
 }
 
@@ -181,16 +183,19 @@ QUORVEX_API int32_t QVReadString(VarRef* ref, char16_t* buffer, int32_t size) {
   const StateLock lock;
   State& state = lock.state();
   int32_t result = 0;
+  int32_t length = 0;
   Target target = TargetOf(state, ref, "QVReadString");
   if (target.variable != nullptr && buffer == nullptr)
     state.faults.Add("QVReadString: null buffer");
   if (target.variable != nullptr && size <= 0) state.faults.Add("QVReadString: size %d", size);
   if (target.variable != nullptr && buffer != nullptr && size > 0) {
     DecimalBuffer decimal;
-    CopyText(state.readStringMode, TextOf(target, decimal), buffer, size);
+    const std::u16string_view text = TextOf(target, decimal);
+    CopyText(state.readStringMode, text, buffer, size);
+    length = static_cast<int32_t>(text.size());
     result = 1;
   }
-  state.log.Add(QVX_OP_QVREADSTRING, ref, result, {size});
+  state.log.Add(QVX_OP_QVREADSTRING, ref, result, {size}, nullptr, length);
   return result;
 }
 

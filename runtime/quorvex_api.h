@@ -48,6 +48,16 @@ QUORVEX_API int32_t QvxSetText(const char16_t* name, const char16_t* text);
 // Copies the text, NUL-terminated, truncated to size - 1 units; returns the
 // full length of the text, or -1 when name is not a text variable.
 QUORVEX_API int32_t QvxGetText(const char16_t* name, char16_t* buffer, int32_t size);
+QUORVEX_API int32_t QvxArrayHighest(const char16_t* name);  // -1 when not an array
+enum {
+  QVX_KIND_NONE = 0,  // no variable of that name
+  QVX_KIND_INT = 1,
+  QVX_KIND_TEXT = 2,
+  QVX_KIND_ARRAY = 3,
+};
+// A variable's kind, and in *has_definition (unless null) whether QVFindVar
+// finds its definition (0 for an unknown name).
+QUORVEX_API int32_t QvxVarKind(const char16_t* name, int32_t* has_definition);
 QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t value);
 QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* value);
 // Elements first to first + count - 1 from values; all inside the array or
@@ -80,17 +90,6 @@ QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t 
 // of an integer variable or array element gives the decimal text of the value.
 // The host bytes of a reference must be those DBGetVar filled or all zero.
 QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref);
-
-enum { QVX_KIND_NONE = 0, QVX_KIND_INTEGER = 1, QVX_KIND_TEXT = 2, QVX_KIND_ARRAY = 3 };
-struct QvxVarInfo {
-  int32_t number;          // variable number, 0 when unknown
-  int32_t kind;            // QVX_KIND_*
-  int32_t highest;         // an array's highest index; 0 for a scalar
-  int32_t has_definition;  // 0 only for an array defined without one
-};
-// Fills info for the named variable (a plain NAME), without logging; 0 when
-// no variable has that name, info then all zero (QVX_KIND_NONE).
-QUORVEX_API int32_t QvxDescribe(const char16_t* name, QvxVarInfo* info);
 
 // --- Misbehaving host ------------------------------------------------------
 
@@ -128,12 +127,25 @@ enum {
 //         QVWriteInt2: the value, then the four constants; otherwise zero.
 //   name: DBGetVar's name, truncated to QVX_NAME_LOG - 1 units (the log reads
 //         that far into a name that has no NUL before).
+//   detail: DBGetVar that gave 0: why, a QVX_NAME_ value; QVReadString: the
+//         full length of the text the host had for the reference; otherwise 0.
 struct QvxCall {
   int32_t op;
   int32_t result;
   uint8_t ref[10];
   int32_t args[5];
   char16_t name[64];
+  int32_t detail;
+};
+
+// Why a name denotes no variable.
+enum {
+  QVX_NAME_SYNTAX = 1,         // not NAME, NAME[12] or NAME[IDX] at all
+  QVX_NAME_BAD_INDEX = 2,      // NAME[...] with an index that is neither 0 to 32768 nor a name
+  QVX_NAME_UNKNOWN = 3,        // no variable NAME
+  QVX_NAME_NOT_ARRAY = 4,      // an index on a variable that is not an array
+  QVX_NAME_UNKNOWN_INDEX = 5,  // no variable IDX
+  QVX_NAME_INDEX_NOT_INT = 6,  // IDX is not an integer variable
 };
 constexpr int32_t QVX_NAME_LOG = 64;
 

@@ -8,7 +8,8 @@
 namespace quorvex {
 
 void CallLog::Record(int32_t op, const VarRef* ref, int32_t result,
-                     std::initializer_list<int32_t> args, const char16_t* name) {
+                     std::initializer_list<int32_t> args, const char16_t* name,
+                     int32_t detail) {
   if (static_cast<int32_t>(calls.size()) >= QVX_LOG_CAP) {
     ++dropped;
     return;
@@ -16,6 +17,7 @@ void CallLog::Record(int32_t op, const VarRef* ref, int32_t result,
   QvxCall& call = calls.emplace_back();
   call.op = op;
   call.result = result;
+  call.detail = detail;
   if (ref != nullptr) std::memcpy(call.ref, ref, sizeof call.ref);
   std::copy_n(args.begin(), std::min<size_t>(args.size(), 5), call.args);
   // A bounded copy: the name is the plug-in's, its NUL not to be trusted.

@@ -20,10 +20,11 @@ namespace quorvex {
 class CallLog {
  public:
   // Inline, so that an operation with the log off costs no call. ref may be
-  // null (logged as zero bytes); name is DBGetVar's and may be null.
+  // null (logged as zero bytes); name is DBGetVar's and may be null; detail
+  // as QvxCall describes it.
   void Add(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
-           const char16_t* name = nullptr) {
-    if (on) Record(op, ref, result, args, name);
+           const char16_t* name = nullptr, int32_t detail = 0) {
+    if (on) Record(op, ref, result, args, name, detail);
   }
   void Clear();  // no calls, none dropped; on or off as it was
 
@@ -33,7 +34,7 @@ class CallLog {
 
  private:
   void Record(int32_t op, const VarRef* ref, int32_t result, std::initializer_list<int32_t> args,
-              const char16_t* name);
+              const char16_t* name, int32_t detail);
 };
 
 // What a correct plug-in never passes to a host operation: counted, and the

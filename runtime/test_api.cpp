@@ -47,7 +47,7 @@ Variable* ArrayWith(Database& database, const char16_t* name, int32_t index) {
 int32_t KindCode(Kind kind) {
   switch (kind) {
     case Kind::Int:
-      return QVX_KIND_INTEGER;
+      return QVX_KIND_INT;
     case Kind::Text:
       return QVX_KIND_TEXT;
     case Kind::Array:
@@ -153,6 +153,19 @@ QUORVEX_API int32_t QvxGetText(const char16_t* name, char16_t* buffer, int32_t s
   return static_cast<int32_t>(variable->text.size());
 }
 
+QUORVEX_API int32_t QvxArrayHighest(const char16_t* name) {
+  const StateLock lock;
+  const Variable* array = Named(lock.state().database, name, Kind::Array);
+  return array != nullptr ? array->Highest() : -1;
+}
+
+QUORVEX_API int32_t QvxVarKind(const char16_t* name, int32_t* has_definition) {
+  const StateLock lock;
+  const Variable* variable = Named(lock.state().database, name);
+  if (has_definition != nullptr) *has_definition = variable != nullptr && variable->hasDefinition;
+  return variable != nullptr ? KindCode(variable->kind) : QVX_KIND_NONE;
+}
+
 QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t value) {
   const StateLock lock;
   Database& database = lock.state().database;
@@ -198,19 +211,6 @@ QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* 
 QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref) {
   const StateLock lock;
   return ref != nullptr ? ResolveName(lock.state().database, name, ref) : 0;
-}
-
-QUORVEX_API int32_t QvxDescribe(const char16_t* name, QvxVarInfo* info) {
-  const StateLock lock;
-  if (info == nullptr) return 0;
-  *info = QvxVarInfo{};
-  const Variable* variable = Named(lock.state().database, name);
-  if (variable == nullptr) return 0;
-  info->number = variable->number;
-  info->kind = KindCode(variable->kind);
-  info->highest = variable->Highest();
-  info->has_definition = variable->hasDefinition ? 1 : 0;
-  return 1;
 }
 
 // --- Misbehaving host ------------------------------------------------------

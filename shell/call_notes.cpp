@@ -1,5 +1,6 @@
 #include "call_notes.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -9,6 +10,10 @@
 #include "text_format.h"
 
 namespace {
+
+// The most elements User5 reads, and text units User6 takes, in one call.
+constexpr int32_t kCountMax = 1025;
+constexpr int32_t kSourceMax = 1024;
 
 VarRef RefOf(const QvxCall& call) {
   VarRef ref;
@@ -22,6 +27,11 @@ const char* TypeName(int32_t type) {
   return "of an unknown type";
 }
 
+std::string Plural(int32_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The count and types the function takes; "" when the arguments have them.
 std::string ArgumentNote(Function function, const std::vector<HostValue>& arguments) {
   const bool user5 = function == Function::User5;
   const std::string function_name = user5 ? "User5" : "User6";
@@ -34,8 +44,9 @@ std::string ArgumentNote(Function function, const std::vector<HostValue>& argume
   const int32_t wanted[2] = {TYPE_STRING, user5 ? TYPE_INTEGER : TYPE_STRING};
   for (size_t i = 0; i < 2; ++i) {
     if (arguments[i].type != wanted[i]) {
-      std::string note =
-          "argument " + std::to_string(i + 1) + " is " + TypeName(arguments[i].type) + "; ";
+      std::string note = "argument " + std::to_string(i + 1) + " is ";
+      note += TypeName(arguments[i].type);
+      note += "; ";
       note += function_name;
       return note + takes;
     }
@@ -43,50 +54,32 @@ std::string ArgumentNote(Function function, const std::vector<HostValue>& argume
   return {};
 }
 
-bool IsPlainName(std::u16string_view name) {
-  if (name.empty() || name.size() > QVX_NAME_MAX) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const char16_t c = name[i];
-    const bool letter = c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
-  }
-  return true;
-}
-
-std::string Narrow(std::u16string_view name) {
-  return std::string(name.begin(), name.end());  // a plain name is ASCII
-}
-
-// What in NAME[INDEX] the host cannot take, or "" when it is not that.
-std::string WhyNoElement(std::u16string_view base, std::u16string_view index) {
-  const VariableKind kind = KindOf(std::u16string(base));
-  if (kind == VariableKind::None) return "there is no variable " + Narrow(base);
-  if (kind != VariableKind::Array) return Narrow(base) + " is not an array";
-  if (IsPlainName(index)) {
-    const VariableKind index_kind = KindOf(std::u16string(index));
-    if (index_kind == VariableKind::None) return "there is no variable " + Narrow(index);
-    if (index_kind != VariableKind::Integer) {
-      return "the index variable " + Narrow(index) + " is not an integer variable";
-    }
-    return {};
-  }
-  return "an index is a literal 0 to " + std::to_string(INDEX_WORD_HIGHEST) +
-         " or an integer variable";
-}
-
+// What the host said of a name it could not resolve.
 std::string NoVariable(const QvxCall& call) {
   const char16_t* end = std::char_traits<char16_t>::find(call.name, QVX_NAME_LOG, u'\0');
   const std::u16string_view name(call.name, end ? static_cast<size_t>(end - call.name) : 0);
   // The log keeps only the start of a long name.
-  const bool cut = name.size() == QVX_NAME_LOG - 1;
-  std::string note = QuoteText(name) + (cut ? "... names no variable" : " names no variable");
-  if (cut) return note;
+  if (name.size() == QVX_NAME_LOG - 1) return QuoteText(name) + "... names no variable";
+  std::string note = QuoteText(name) + " names no variable";
+  // Past the syntax check a name is NAME or NAME[INDEX], in ASCII.
   const size_t open = name.find(u'[');
-  if (open == std::u16string_view::npos) return note;
-  if (!IsPlainName(name.substr(0, open)) || name.back() != u']') return note;
-  const std::string why =
-      WhyNoElement(name.substr(0, open), name.substr(open + 1, name.size() - open - 2));
-  return why.empty() ? note : note + ": " + why;
+  const auto base = [&] { return std::string(name.begin(), name.begin() + open); };
+  const auto index = [&] { return std::string(name.begin() + open + 1, name.end() - 1); };
+  switch (call.detail) {
+    case QVX_NAME_BAD_INDEX:
+      return note + ": an index is a literal 0 to " + std::to_string(INDEX_WORD_HIGHEST) +
+             " or an integer variable";
+    case QVX_NAME_UNKNOWN:
+      return open == std::u16string_view::npos ? note : note + ": there is no variable " + base();
+    case QVX_NAME_NOT_ARRAY:
+      return note + ": " + base() + " is not an array";
+    case QVX_NAME_UNKNOWN_INDEX:
+      return note + ": there is no variable " + index();
+    case QVX_NAME_INDEX_NOT_INT:
+      return note + ": the index variable " + index() + " is not an integer variable";
+    default:
+      return note;
+  }
 }
 
 bool MovesElement(const QvxCall& call, uint16_t array) {
@@ -94,53 +87,162 @@ bool MovesElement(const QvxCall& call, uint16_t array) {
          RefOf(call).number == array && RefOf(call).index <= 0;
 }
 
-// After a definition was found and no element moved: where the run began.
-std::string NoElement(Function function, const std::vector<HostValue>& arguments,
-                      const std::vector<QvxCall>& log, size_t find) {
+// The run a call made on the array whose definition log[find] found.
+struct Run {
+  std::string array;
+  int32_t start = 0;
+  std::string from;  // " (from IDX)" for a start from an index variable
+  int32_t highest = 0;
+  int32_t moved = 0;
+  const QvxCall* source = nullptr;  // User6's QVReadString
+};
+
+Run RunOf(const std::vector<QvxCall>& log, size_t find) {
+  Run run;
   const VarRef array = RefOf(log[find]);
-  int32_t start = -array.index;
-  std::string from;
-  if (array.index > 0) {
-    for (size_t i = find + 1; i < log.size(); ++i) {
-      if (log[i].op == QVX_OP_QVREADINT && RefOf(log[i]).number == array.index) {
-        start = log[i].result;
-        break;
-      }
+  run.array = VariableName(array.number);
+  run.start = -array.index;
+  for (size_t i = find + 1; i < log.size(); ++i) {
+    if (array.index > 0 && run.from.empty() && log[i].op == QVX_OP_QVREADINT &&
+        RefOf(log[i]).number == array.index) {
+      run.start = log[i].result;
+      run.from = " (from " + VariableName(array.index) + ")";
     }
-    from = " (from " + VariableName(array.index) + ")";
+    if (MovesElement(log[i], array.number)) ++run.moved;
   }
-  if (start < 0 || start > INDEX_WORD_HIGHEST) {
-    return "the start index " + std::to_string(start) + from +
+  for (const QvxCall& call : log) {
+    if (call.op == QVX_OP_QVREADSTRING && run.source == nullptr) run.source = &call;
+  }
+  const int32_t highest = HighestOf(run.array);
+  run.highest = highest < 0 ? 0 : highest;
+  return run;
+}
+
+// A run that reached no element: where it began.
+std::string NoElement(const Run& run, int32_t count) {
+  if (run.start < 0 || run.start > INDEX_WORD_HIGHEST) {
+    return "the start index " + std::to_string(run.start) + run.from +
            " is outside what an element reference can hold, 0 to " +
            std::to_string(INDEX_WORD_HIGHEST);
   }
-  const std::string name = VariableName(array.number);
-  const int32_t highest = Describe(Widen(name)).highest;
-  if (start > highest) {
-    return "the start index " + std::to_string(start) + from + " is above the highest index of " +
-           name + ", " + std::to_string(highest);
+  if (run.start > run.highest) {
+    return "the start index " + std::to_string(run.start) + run.from +
+           " is above the highest index of " + run.array + ", " + std::to_string(run.highest);
   }
-  if (function == Function::User5 && arguments[1].integer <= 0) {
-    return "a count of " + std::to_string(arguments[1].integer) + " reads no element";
+  if (count <= 0) return "a count of " + std::to_string(count) + " reads no element";
+  return {};
+}
+
+// A run that stopped at a limit before it had all the elements it wanted.
+std::string CutShort(const Run& run, int32_t wanted, const char* verb) {
+  if (run.moved >= wanted) return {};
+  const int32_t last = run.start + run.moved - 1;
+  const std::string tally = ": " + std::to_string(run.moved) + " of " +
+                            Plural(wanted, "element", "elements") + " " + verb;
+  if (last == run.highest) {
+    return "the run ended at " + run.array + "[" + std::to_string(last) +
+           "], the highest index of " + run.array + tally;
+  }
+  if (last == INDEX_WORD_HIGHEST) {
+    return "the run ended after element " + std::to_string(INDEX_WORD_HIGHEST) +
+           ", the highest an element reference can hold" + tally;
   }
   return {};
 }
 
-}  // namespace
-
-std::string NoteOnCall(Function function, const std::vector<HostValue>& arguments,
-                       const std::vector<QvxCall>& log) {
-  if (log.empty()) return ArgumentNote(function, arguments);
-  for (size_t i = 0; i < log.size(); ++i) {
-    if (log[i].op == QVX_OP_DBGETVAR && log[i].result == 0) return NoVariable(log[i]);
-    if (log[i].op != QVX_OP_QVFINDVAR) continue;
-    if (log[i].result == 0) {
-      return VariableName(RefOf(log[i]).number) + " has no definition (QVFindVar gives 0)";
+// The first unit above 255 among those User6 stored: it cannot come back.
+std::string AboveByte(const QvxCall& read, int32_t stored) {
+  const std::string name = VariableName(RefOf(read).number);
+  if (RefOf(read).index != 0 || Lookup(name).kind != VariableKind::Text) return {};
+  const std::u16string text = TextOf(name);
+  for (size_t i = 0; i < text.size() && static_cast<int32_t>(i) < stored; ++i) {
+    if (text[i] > 0xFF) {
+      // A pair of surrogates is one character.
+      const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                        text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+      const auto point = pair ? 0x10000 + ((text[i] - 0xD800u) << 10) + (text[i + 1] - 0xDC00u)
+                              : static_cast<unsigned>(text[i]);
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", point);
+      return "character " + std::to_string(i + 1) + " of the source, " + code +
+             ", is above 255: it will not come back unchanged";
     }
-    for (size_t j = i + 1; j < log.size(); ++j) {
-      if (MovesElement(log[j], RefOf(log[i]).number)) return {};
-    }
-    return NoElement(function, arguments, log, i);
   }
   return {};
+}
+
+std::string NotArray(const Run& run) {
+  switch (Lookup(run.array).kind) {
+    case VariableKind::Integer:
+      return run.array + " is an integer variable, not an array";
+    case VariableKind::Text:
+      return run.array + " is a text variable, not an array";
+    default:
+      return {};
+  }
+}
+
+void Add(std::vector<std::string>& notes, std::string note) {
+  if (!note.empty()) notes.push_back(std::move(note));
+}
+
+// The notes of a call whose arguments were right and whose array has a
+// definition (log[find]).
+void RunNotes(Function function, const std::vector<HostValue>& arguments,
+              const std::vector<QvxCall>& log, size_t find, bool readstring_normal,
+              std::vector<std::string>& notes) {
+  const Run run = RunOf(log, find);
+  const std::string not_array = NotArray(run);
+  Add(notes, not_array);
+  const bool user5 = function == Function::User5;
+  const int32_t count = user5 ? arguments[1].integer : 0;
+  if (run.moved == 0) {
+    Add(notes, NoElement(run, user5 ? count : 1));
+    return;
+  }
+  if (user5) {
+    if (count > kCountMax) {
+      notes.push_back("a count of " + std::to_string(count) + " is capped at " +
+                      std::to_string(kCountMax) + " elements");
+    }
+    if (not_array.empty()) Add(notes, CutShort(run, count < kCountMax ? count : kCountMax, "read"));
+    return;
+  }
+  if (run.source == nullptr || !readstring_normal) return;
+  const int32_t length = run.source->detail;
+  if (length > kSourceMax) {
+    notes.push_back(Plural(length - kSourceMax, "character", "characters") +
+                    " of the source past " + std::to_string(kSourceMax) +
+                    " dropped: User6 takes at most " + std::to_string(kSourceMax));
+  }
+  const int32_t taken = length < kSourceMax ? length : kSourceMax;
+  if (not_array.empty()) Add(notes, CutShort(run, (taken + 1) / 2, "written"));
+  Add(notes, AboveByte(*run.source, 2 * run.moved));
+}
+
+}  // namespace
+
+std::vector<std::string> NotesOnCall(Function function, const std::vector<HostValue>& arguments,
+                                     const std::vector<QvxCall>& log, bool readstring_normal) {
+  std::vector<std::string> notes;
+  if (std::string note = ArgumentNote(function, arguments); !note.empty()) return {note};
+  if (arguments.size() > 2) {
+    notes.push_back(Plural(static_cast<int32_t>(arguments.size() - 2), "argument", "arguments") +
+                    " after the second ignored");
+  }
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].op == QVX_OP_DBGETVAR && log[i].result == 0) {
+      notes.push_back(NoVariable(log[i]));
+      break;
+    }
+    if (log[i].op != QVX_OP_QVFINDVAR) continue;
+    if (log[i].result == 0) {
+      notes.push_back(VariableName(RefOf(log[i]).number) +
+                      " has no definition (QVFindVar gives 0)");
+    } else {
+      RunNotes(function, arguments, log, i, readstring_normal, notes);
+    }
+    break;
+  }
+  return notes;
 }

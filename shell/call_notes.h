@@ -1,7 +1,10 @@
-// Why a call gave what it gave, when the host operations it made explain it:
-// a name the host resolves to no variable, an array without a definition, a
-// start that reaches no element, arguments of the wrong count or type. Read
-// from the call log and the arguments alone, never by redoing the plug-in.
+// Why a call gave what it gave, and what it lost on the way: a name the host
+// resolves to no variable, an array without a definition, a start that
+// reaches no element, arguments of the wrong count or type or past the
+// second, a count capped, a source cut at 1024 characters, a run cut short by
+// the array's end or by what an element reference can hold, a character
+// that cannot come back, a variable that is not an array. Read from the call
+// log and the arguments alone, never by redoing the plug-in.
 #pragma once
 
 #include <string>
@@ -11,6 +14,7 @@
 #include "host_records.h"
 #include "quorvex_api.h"
 
-// The note's text (without "note: "), or "" for a call that needs none.
-std::string NoteOnCall(Function function, const std::vector<HostValue>& arguments,
-                       const std::vector<QvxCall>& log);
+// The notes' texts (without "note: "), none for a call that needs none.
+// Notes on the source's text need a QVReadString that behaves.
+std::vector<std::string> NotesOnCall(Function function, const std::vector<HostValue>& arguments,
+                                     const std::vector<QvxCall>& log, bool readstring_normal);

@@ -8,42 +8,41 @@
 
 enum class Function { User5, User6 };
 
-// One argument of a call: a literal, or the value of a variable.
-struct Argument {
-  enum class Kind { Integer, Text, Variable };
+// An index in brackets: a literal, or the integer variable named (the literal
+// then stays 0).
+struct Index {
+  int32_t literal = 0;
+  std::string variable;
+};
+
+// Anything that gives a value: a literal, a variable, one element, or a call
+// of the plug-in. A call's arguments are operands too, though never calls.
+struct Operand {
+  enum class Kind { Integer, Text, Variable, Element, Call };
   Kind kind = Kind::Integer;
   int32_t integer = 0;
   std::u16string text;
-  std::string name;
-};
-
-struct Call {
+  std::string name;  // Variable, Element
+  Index index;       // Element
   Function function = Function::User5;
-  std::vector<Argument> arguments;
+  std::vector<Operand> arguments;  // Call
 };
 
-// What a variable is given: a literal, another variable's value or the
-// result of a call.
-struct Value {
-  enum class Kind { Integer, Text, Variable, Call };
-  Kind kind = Kind::Integer;
-  int32_t integer = 0;
-  std::u16string text;
-  std::string name;
-  Call call;
+// The value of int and set: one operand, or integers and integer variables
+// added and subtracted (never a call, never an element).
+struct Term {
+  bool minus = false;
+  Operand operand;
 };
+using Sum = std::vector<Term>;
 
-// A variable, one element of an array, or a range of elements. An index is a
-// literal, or the integer variable named in first_variable or last_variable
-// (the literal then stays 0).
+// A variable, one element of an array, or a range of elements.
 struct Target {
   enum class Kind { Variable, Element, Range };
   Kind kind = Kind::Variable;
   std::string name;
-  int32_t first = 0;
-  int32_t last = 0;
-  std::string first_variable;
-  std::string last_variable;
+  Index first;
+  Index last;
 };
 
 struct Nothing {};  // a blank line or a comment
@@ -52,7 +51,7 @@ struct Define {
   enum class Type { Integer, Text };
   Type type = Type::Integer;
   std::string name;
-  Value value;
+  Sum value;
 };
 
 struct DefineArray {
@@ -62,12 +61,18 @@ struct DefineArray {
 };
 
 struct Set {
-  Target target;
-  Value value;
+  Target target;  // a variable or one element
+  Sum value;
 };
 
 struct Show {
   Target target;
+};
+
+struct Vars {};
+
+struct Invoke {
+  Operand call;
 };
 
 struct Trace {
@@ -80,22 +85,28 @@ struct ReadStringMode {
   Mode mode = Mode::Normal;
 };
 
-// expect LEFT == LITERAL: a variable or an element, or a call, against an
-// integer or a text.
+// expect LEFT == RIGHT or LEFT != RIGHT: a variable, an element or a call on
+// the left; a literal, a variable or an element on the right.
 struct Expectation {
-  bool is_call = false;
-  Target target;  // a variable or one element, when not a call
-  Call call;
-  Value expected;  // Integer or Text
+  Operand left;
+  bool equal = true;
+  Operand right;
 };
 
-struct Help {};
+struct Read {
+  std::string file;
+};
+
+struct Help {
+  std::string command;  // "" for all of them
+};
 
 struct Quit {};
 
-using Command = std::variant<Nothing, Define, DefineArray, Set, Show, Call, Expectation, Trace,
-                             ReadStringMode, Help, Quit>;
+using Command = std::variant<Nothing, Define, DefineArray, Set, Show, Vars, Invoke, Expectation,
+                             Trace, ReadStringMode, Read, Help, Quit>;
 
 // Limits the language itself sets; the host's limits are checked when run.
 constexpr size_t kNameMax = 32;
 constexpr size_t kArgumentsMax = 16;
+constexpr size_t kTermsMax = 16;

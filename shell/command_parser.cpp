@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "line_error.h"
 #include "text_format.h"
 #include "utf.h"
 
@@ -24,6 +25,10 @@ int HexDigit(char c) {
   return -1;
 }
 
+bool IsFunctionName(std::string_view word) {
+  return word == "User5" || word == "User6";
+}
+
 // Enough of a long token to recognise it in a message.
 std::string Excerpt(std::string_view token) {
   constexpr size_t kShown = 40;
@@ -37,28 +42,32 @@ constexpr const char* kNoNul =
     "a text cannot hold a NUL: the host ends a text at it; to try a zero byte, "
     "set the element itself, as in set A[0] = 0x0041";
 
-// Reads one line left to right. Each Read* skips leading blanks, and on
-// failure records the first error and gives false.
+// Reads one line left to right. Each Read* skips leading blanks and throws a
+// LineError at the first fault.
 class Parser {
  public:
   explicit Parser(std::string_view line) : line_(line) {}
 
-  ParseResult Run() {
-    ParseResult result;
-    if (ParseCommand(result.command) && !AtEnd()) {
-      Fail("unexpected " + Found() + " after the command");
-    }
-    if (!error_.empty()) result.command = Nothing{};
-    result.error = error_;
-    return result;
+  Command Run() {
+    Command command = ParseCommand();
+    if (!AtEnd()) Fail("unexpected " + Found() + " after the command");
+    return command;
   }
+
+  Command ParseDefine(std::string_view word);
+  Command ParseArray(std::string_view word);
+  Command ParseSet(std::string_view word);
+  Command ParseShow(std::string_view word);
+  Command ParseVars(std::string_view word);
+  Command ParseCall(std::string_view word);
+  Command ParseExpect(std::string_view word);
+  Command ParseTrace(std::string_view word);
+  Command ParseHost(std::string_view word);
+  Command ParseRead(std::string_view word);
+  Command ParseHelp(std::string_view word);
+  Command ParseQuit(std::string_view word);
 
  private:
-  bool Fail(std::string message) {
-    if (error_.empty()) error_ = std::move(message);
-    return false;
-  }
-
   void SkipBlanks() {
     while (pos_ < line_.size() &&
            (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r')) {
@@ -97,9 +106,8 @@ class Parser {
     return true;
   }
 
-  bool Expect(std::string_view token) {
-    if (Accept(token)) return true;
-    return Fail("expected '" + std::string(token) + "', found " + Found());
+  void Expect(std::string_view token) {
+    if (!Accept(token)) Fail("expected '" + std::string(token) + "', found " + Found());
   }
 
   std::string_view ReadWord() {
@@ -111,44 +119,44 @@ class Parser {
     return line_.substr(start, pos_ - start);
   }
 
-  bool ReadName(std::string& name) {
+  // The word at the cursor if it is one of the choices, or a message naming them.
+  std::string_view ReadChoice(std::initializer_list<std::string_view> choices, const char* named) {
+    const size_t start = pos_;
     const std::string_view word = ReadWord();
-    if (word.empty()) return Fail("expected a variable name, found " + Found());
-    if (word.size() > kNameMax) {
-      return Fail("name '" + Excerpt(word) + "' is longer than " + std::to_string(kNameMax) +
-                  " characters");
+    for (const std::string_view choice : choices) {
+      if (word == choice) return word;
     }
-    name = word;
-    return true;
+    pos_ = start;
+    Fail(std::string("expected ") + named + ", found " + Found());
   }
 
-  bool ReadInteger(int32_t& value);
-  bool ReadText(std::u16string& text);
-  bool ReadEscape(std::u16string& text);
-  bool ReadCall(std::string_view function, Call& call);
-  bool ReadArgument(Argument& argument);
-  bool ReadValue(Value& value);
-  bool ReadLiteral(Value& value);
-  bool ReadIndex(int32_t& literal, std::string& variable);
-  bool ReadTarget(Target& target);
+  std::string ReadName() {
+    const std::string_view word = ReadWord();
+    if (word.empty()) Fail("expected a variable name, found " + Found());
+    if (word.size() > kNameMax) {
+      Fail("name '" + Excerpt(word) + "' is longer than " + std::to_string(kNameMax) +
+           " characters");
+    }
+    return std::string(word);
+  }
 
-  bool ParseCommand(Command& command);
-  bool ParseDefine(Define::Type type, Command& command);
-  bool ParseArray(Command& command);
-  bool ParseSet(Command& command);
-  bool ParseShow(Command& command);
-  bool ParseExpect(Command& command);
-  bool ParseTrace(Command& command);
-  bool ParseHost(Command& command);
+  int32_t ReadInteger();
+  std::u16string ReadText();
+  void ReadEscape(std::u16string& text);
+  Index ReadIndex();
+  Target ReadTarget();
+  Operand ReadCall(std::string_view function);
+  Operand ReadOperand(const char* expected, const char* no_call);
+  Sum ReadSum();
+  Command ParseCommand();
 
   std::string_view line_;
   size_t pos_ = 0;
-  std::string error_;
 };
 
 // Decimal -2147483648 to 2147483647, or hex 0x0 to 0xFFFFFFFF taken as the
 // 32 bits of the value (so 0xFFFFFFFF is -1), optionally negated.
-bool Parser::ReadInteger(int32_t& value) {
+int32_t Parser::ReadInteger() {
   SkipBlanks();
   const size_t start = pos_;
   const bool negative = Accept("-");
@@ -164,321 +172,428 @@ bool Parser::ReadInteger(int32_t& value) {
   }
   if (pos_ == first_digit && !hex) {
     pos_ = start;
-    return Fail("expected an integer, found " + Found());
+    Fail("expected an integer, found " + Found());
   }
   const bool malformed = pos_ == first_digit || (pos_ < line_.size() && IsWordChar(line_[pos_]));
   while (pos_ < line_.size() && IsWordChar(line_[pos_])) ++pos_;
   const std::string_view token = line_.substr(start, pos_ - start);
-  if (malformed) return Fail("bad number '" + Excerpt(token) + "'");
+  if (malformed) Fail("bad number '" + Excerpt(token) + "'");
   const uint64_t limit = negative ? 0x80000000u : (hex ? 0xFFFFFFFFu : 0x7FFFFFFFu);
   if (magnitude > limit) {
-    return Fail("number " + Excerpt(token) + " is out of range (integers are 32-bit)");
+    Fail("number " + Excerpt(token) + " is out of range (integers are 32-bit)");
   }
-  value = static_cast<int32_t>(static_cast<uint32_t>(negative ? 0 - magnitude : magnitude));
-  return true;
+  return static_cast<int32_t>(static_cast<uint32_t>(negative ? 0 - magnitude : magnitude));
 }
 
-bool Parser::ReadEscape(std::u16string& text) {
+void Parser::ReadEscape(std::u16string& text) {
   ++pos_;  // the backslash
-  if (pos_ >= line_.size()) return Fail("unterminated text: missing closing '\"'");
+  if (pos_ >= line_.size()) Fail("unterminated text: missing closing '\"'");
   const char c = line_[pos_++];
   switch (c) {
     case '"':
       text += u'"';
-      return true;
+      return;
     case '\\':
       text += u'\\';
-      return true;
+      return;
     case 'n':
       text += u'\n';
-      return true;
+      return;
     case 't':
       text += u'\t';
-      return true;
+      return;
     case 'u':
       break;
     default:
-      return Fail("unknown escape '\\" + CharacterAt(pos_ - 1) +
-                  "' in text; use \\\" \\\\ \\n \\t or \\uXXXX");
+      Fail("unknown escape '\\" + CharacterAt(pos_ - 1) +
+           "' in text; use \\\" \\\\ \\n \\t or \\uXXXX");
   }
   char16_t unit = 0;
   for (int i = 0; i < 4; ++i, ++pos_) {
     const int digit = pos_ < line_.size() ? HexDigit(line_[pos_]) : -1;
-    if (digit < 0) return Fail("\\u needs four hex digits, as in \\u00E9");
+    if (digit < 0) Fail("\\u needs four hex digits, as in \\u00E9");
     unit = static_cast<char16_t>(unit * 16 + digit);
   }
-  if (unit == 0) return Fail(kNoNul);
+  if (unit == 0) Fail(kNoNul);
   text += unit;
-  return true;
 }
 
-bool Parser::ReadText(std::u16string& text) {
-  if (Peek() != '"') return Fail("expected a text in double quotes, found " + Found());
+std::u16string Parser::ReadText() {
+  if (Peek() != '"') Fail("expected a text in double quotes, found " + Found());
   ++pos_;
+  std::u16string text;
   while (pos_ < line_.size()) {
     const char c = line_[pos_];
     if (c == '"') {
       ++pos_;
-      return true;
+      return text;
     }
     if (c == '\\') {
-      if (!ReadEscape(text)) return false;
+      ReadEscape(text);
       continue;
     }
     const DecodedPoint decoded = DecodeUtf8(line_.substr(pos_));
-    if (decoded.length == 0) {
-      return Fail("text is not valid UTF-8 (byte " + CharacterAt(pos_) + ")");
-    }
-    if (decoded.point == 0) return Fail(kNoNul);
+    if (decoded.length == 0) Fail("text is not valid UTF-8 (byte " + CharacterAt(pos_) + ")");
+    if (decoded.point == 0) Fail(kNoNul);
     if (decoded.point < 0x20 && decoded.point != '\t') {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(decoded.point));
-      return Fail("control character " + CharacterAt(pos_) + " in text; write it as " + escape);
+      Fail("control character " + CharacterAt(pos_) + " in text; write it as " + escape);
     }
     AppendUtf16(text, decoded.point);
     pos_ += decoded.length;
   }
-  return Fail("unterminated text: missing closing '\"'");
+  Fail("unterminated text: missing closing '\"'");
 }
 
-bool IsFunctionName(std::string_view word) {
-  return word == "User5" || word == "User6";
+Index Parser::ReadIndex() {
+  Index index;
+  if (IsWordStart(Peek())) {
+    index.variable = ReadName();
+  } else {
+    index.literal = ReadInteger();
+  }
+  return index;
 }
 
-bool Parser::ReadArgument(Argument& argument) {
-  const char c = Peek();
-  if (c == '"') {
-    argument.kind = Argument::Kind::Text;
-    return ReadText(argument.text);
-  }
-  if (c == '-' || IsDigit(c)) {
-    argument.kind = Argument::Kind::Integer;
-    return ReadInteger(argument.integer);
-  }
-  if (!IsWordStart(c)) {
-    return Fail("expected an argument (a number, a text or a variable), found " + Found());
-  }
-  const size_t start = pos_;
-  if (IsFunctionName(ReadWord()) && Peek() == '(') {
-    return Fail("a call cannot be the argument of a call");
-  }
-  pos_ = start;
-  argument.kind = Argument::Kind::Variable;
-  return ReadName(argument.name);
+std::string RangeName(const std::string& name, const Index& first, const Index& last) {
+  const auto shown = [](const Index& index) {
+    return index.variable.empty() ? std::to_string(index.literal) : index.variable;
+  };
+  return name + "[" + shown(first) + ".." + shown(last) + "]";
 }
 
-bool Parser::ReadCall(std::string_view function, Call& call) {
-  call.function = function == "User5" ? Function::User5 : Function::User6;
-  if (!Expect("(")) return false;
-  if (Accept(")")) return true;
-  do {
-    if (call.arguments.size() == kArgumentsMax) {
-      return Fail("a call takes at most " + std::to_string(kArgumentsMax) + " arguments");
-    }
-    call.arguments.emplace_back();
-    if (!ReadArgument(call.arguments.back())) return false;
-  } while (Accept(","));
-  return Expect(")");
-}
-
-bool Parser::ReadValue(Value& value) {
-  const char c = Peek();
-  if (c == '"' || c == '-' || IsDigit(c)) return ReadLiteral(value);
-  const size_t start = pos_;
-  const std::string_view word = ReadWord();
-  if (IsFunctionName(word) && Peek() == '(') {
-    value.kind = Value::Kind::Call;
-    return ReadCall(word, value.call);
-  }
-  pos_ = start;
-  if (word.empty())
-    return Fail("expected a number, a text, a variable or a call, found " + Found());
-  value.kind = Value::Kind::Variable;
-  return ReadName(value.name);
-}
-
-bool Parser::ReadLiteral(Value& value) {
-  const char c = Peek();
-  if (c == '"') {
-    value.kind = Value::Kind::Text;
-    return ReadText(value.text);
-  }
-  if (c == '-' || IsDigit(c)) {
-    value.kind = Value::Kind::Integer;
-    return ReadInteger(value.integer);
-  }
-  return Fail("expected a number or a text in double quotes, found " + Found());
-}
-
-bool Parser::ReadIndex(int32_t& literal, std::string& variable) {
-  if (IsWordStart(Peek())) return ReadName(variable);
-  return ReadInteger(literal);
-}
-
-bool Parser::ReadTarget(Target& target) {
-  if (!ReadName(target.name)) return false;
-  if (!Accept("[")) {
-    target.kind = Target::Kind::Variable;
-    return true;
-  }
+Target Parser::ReadTarget() {
+  Target target;
+  target.name = ReadName();
+  if (!Accept("[")) return target;
   target.kind = Target::Kind::Element;
-  if (!ReadIndex(target.first, target.first_variable)) return false;
+  target.first = ReadIndex();
   target.last = target.first;
-  target.last_variable = target.first_variable;
   if (Accept("..")) {
     target.kind = Target::Kind::Range;
-    target.last_variable.clear();
-    if (!ReadIndex(target.last, target.last_variable)) return false;
+    target.last = ReadIndex();
   }
-  if (!Expect("]")) return false;
-  const bool literal = target.first_variable.empty() && target.last_variable.empty();
-  if (literal && target.last < target.first) {
-    return Fail("the range " + target.name + "[" + std::to_string(target.first) + ".." +
-                std::to_string(target.last) + "] is empty");
+  Expect("]");
+  const bool literal = target.first.variable.empty() && target.last.variable.empty();
+  if (literal && target.last.literal < target.first.literal) {
+    Fail("the range " + RangeName(target.name, target.first, target.last) + " is empty");
   }
-  return true;
+  return target;
 }
 
-bool Parser::ParseDefine(Define::Type type, Command& command) {
-  Define define;
-  define.type = type;
-  define.value.kind = type == Define::Type::Integer ? Value::Kind::Integer : Value::Kind::Text;
-  if (!ReadName(define.name)) return false;
-  if (!AtEnd() && (!Expect("=") || !ReadValue(define.value))) return false;
-  if (type == Define::Type::Integer && define.value.kind == Value::Kind::Text) {
-    return Fail("int " + define.name + " takes a number, not a text");
-  }
-  if (type == Define::Type::Text && define.value.kind == Value::Kind::Integer) {
-    return Fail("text " + define.name + " takes a text in double quotes, not a number");
-  }
-  command = std::move(define);
-  return true;
+Operand Parser::ReadCall(std::string_view function) {
+  Operand call;
+  call.kind = Operand::Kind::Call;
+  call.function = function == "User5" ? Function::User5 : Function::User6;
+  Expect("(");
+  if (Accept(")")) return call;
+  do {
+    if (call.arguments.size() == kArgumentsMax) {
+      Fail("a call takes at most " + std::to_string(kArgumentsMax) + " arguments");
+    }
+    call.arguments.push_back(ReadOperand("an argument (a number, a text or a variable)",
+                                         "a call cannot be the argument of a call"));
+  } while (Accept(","));
+  Expect(")");
+  return call;
 }
 
-bool Parser::ParseArray(Command& command) {
-  DefineArray array;
-  if (!ReadName(array.name) || !Expect("[") || !ReadInteger(array.highest) || !Expect("]")) {
-    return false;
+// A literal, a variable, an element or (unless no_call says why not) a call.
+Operand Parser::ReadOperand(const char* expected, const char* no_call) {
+  Operand operand;
+  const char c = Peek();
+  if (c == '"') {
+    operand.kind = Operand::Kind::Text;
+    operand.text = ReadText();
+    return operand;
   }
-  if (AtEnd()) {
-    command = std::move(array);
-    return true;
+  if (c == '-' || IsDigit(c)) {
+    operand.integer = ReadInteger();
+    return operand;
   }
-  const size_t start = pos_;
-  if (ReadWord() != "undefined") {
-    pos_ = start;
-    return Fail("expected 'undefined' or end of line, found " + Found());
-  }
-  array.has_definition = false;
-  command = std::move(array);
-  return true;
-}
-
-bool Parser::ParseSet(Command& command) {
-  Set set;
-  if (!ReadTarget(set.target)) return false;
-  if (set.target.kind == Target::Kind::Range) {
-    return Fail("set takes one element, not a range");
-  }
-  if (!Expect("=") || !ReadValue(set.value)) return false;
-  command = std::move(set);
-  return true;
-}
-
-bool Parser::ParseShow(Command& command) {
-  Show show;
-  if (!ReadTarget(show.target)) return false;
-  command = std::move(show);
-  return true;
-}
-
-bool Parser::ParseExpect(Command& command) {
-  Expectation expect;
+  if (!IsWordStart(c)) Fail(std::string("expected ") + expected + ", found " + Found());
   const size_t start = pos_;
   const std::string_view word = ReadWord();
   if (IsFunctionName(word) && Peek() == '(') {
-    expect.is_call = true;
-    if (!ReadCall(word, expect.call)) return false;
-  } else {
-    pos_ = start;
-    if (!ReadTarget(expect.target)) return false;
-    if (expect.target.kind == Target::Kind::Range) {
-      return Fail("expect takes one element, not a range");
-    }
-  }
-  if (!Expect("==") || !ReadLiteral(expect.expected)) return false;
-  command = std::move(expect);
-  return true;
-}
-
-bool Parser::ParseTrace(Command& command) {
-  const size_t start = pos_;
-  const std::string_view word = ReadWord();
-  if (word != "on" && word != "off") {
-    pos_ = start;
-    return Fail("expected 'on' or 'off', found " + Found());
-  }
-  command = Trace{word == "on"};
-  return true;
-}
-
-bool Parser::ParseHost(Command& command) {
-  size_t start = pos_;
-  if (ReadWord() != "readstring") {
-    pos_ = start;
-    return Fail("expected 'readstring', found " + Found());
-  }
-  start = pos_;
-  const std::string_view word = ReadWord();
-  using Mode = ReadStringMode::Mode;
-  if (word == "normal") {
-    command = ReadStringMode{Mode::Normal};
-  } else if (word == "untouched") {
-    command = ReadStringMode{Mode::Untouched};
-  } else if (word == "unterminated") {
-    command = ReadStringMode{Mode::Unterminated};
-  } else if (word == "filled") {
-    command = ReadStringMode{Mode::Filled};
-  } else {
-    pos_ = start;
-    return Fail("expected 'normal', 'untouched', 'unterminated' or 'filled', found " + Found());
-  }
-  return true;
-}
-
-bool Parser::ParseCommand(Command& command) {
-  if (AtEnd()) return true;
-  const size_t start = pos_;
-  const std::string_view word = ReadWord();
-  if (word.empty()) return Fail("expected a command, found " + Found());
-  if (word == "int") return ParseDefine(Define::Type::Integer, command);
-  if (word == "text") return ParseDefine(Define::Type::Text, command);
-  if (word == "array") return ParseArray(command);
-  if (word == "set") return ParseSet(command);
-  if (word == "show") return ParseShow(command);
-  if (word == "expect") return ParseExpect(command);
-  if (word == "trace") return ParseTrace(command);
-  if (word == "host") return ParseHost(command);
-  if (word == "help") {
-    command = Help{};
-    return true;
-  }
-  if (word == "quit" || word == "exit") {
-    command = Quit{};
-    return true;
-  }
-  if (IsFunctionName(word)) {
-    Call call;
-    if (!ReadCall(word, call)) return false;
-    command = std::move(call);
-    return true;
+    if (no_call != nullptr) Fail(no_call);
+    return ReadCall(word);
   }
   pos_ = start;
-  return Fail("unknown command '" + Excerpt(word) + "' (try 'help')");
+  operand.kind = Operand::Kind::Variable;
+  operand.name = ReadName();
+  if (!Accept("[")) return operand;
+  operand.kind = Operand::Kind::Element;
+  operand.index = ReadIndex();
+  if (Accept(".."))
+    Fail("a range is not one value; name one element, as in " + operand.name + "[0]");
+  Expect("]");
+  return operand;
+}
+
+// One operand, or integers and variables joined by + and -.
+Sum Parser::ReadSum() {
+  Sum sum;
+  sum.push_back({false, ReadOperand("a number, a text, a variable or a call", nullptr)});
+  for (char c = Peek(); c == '+' || c == '-'; c = Peek()) {
+    ++pos_;
+    const Operand::Kind kind = sum.front().operand.kind;
+    if (kind != Operand::Kind::Integer && kind != Operand::Kind::Variable) {
+      Fail(std::string("'") + c +
+           "' takes integers and integer variables, not a text, an element or a call");
+    }
+    if (sum.size() == kTermsMax) Fail("a sum has at most " + std::to_string(kTermsMax) + " terms");
+    Term term{c == '-',
+              ReadOperand("an integer or an integer variable", "'+' and '-' take no call")};
+    if (term.operand.kind != Operand::Kind::Integer &&
+        term.operand.kind != Operand::Kind::Variable) {
+      Fail(std::string("'") + c +
+           "' takes integers and integer variables, not a text, an element or a call");
+    }
+    sum.push_back(std::move(term));
+  }
+  return sum;
+}
+
+Command Parser::ParseDefine(std::string_view word) {
+  Define define;
+  define.type = word == "int" ? Define::Type::Integer : Define::Type::Text;
+  define.name = ReadName();
+  if (AtEnd()) {
+    Operand empty;
+    empty.kind =
+        define.type == Define::Type::Integer ? Operand::Kind::Integer : Operand::Kind::Text;
+    define.value.push_back({false, empty});
+    return define;
+  }
+  Expect("=");
+  define.value = ReadSum();
+  const Operand::Kind kind = define.value.front().operand.kind;
+  const bool sum = define.value.size() > 1;
+  if (define.type == Define::Type::Integer && kind == Operand::Kind::Text) {
+    Fail("int " + define.name + " takes a number, not a text");
+  }
+  if (define.type == Define::Type::Text && (kind == Operand::Kind::Integer || sum)) {
+    Fail("text " + define.name + " takes a text in double quotes, not a number");
+  }
+  return define;
+}
+
+Command Parser::ParseArray(std::string_view) {
+  DefineArray array;
+  array.name = ReadName();
+  Expect("[");
+  array.highest = ReadInteger();
+  Expect("]");
+  if (AtEnd()) return array;
+  ReadChoice({"undefined"}, "'undefined' or end of line");
+  array.has_definition = false;
+  return array;
+}
+
+Command Parser::ParseSet(std::string_view) {
+  Set set;
+  set.target = ReadTarget();
+  if (set.target.kind == Target::Kind::Range) Fail("set takes one element, not a range");
+  Expect("=");
+  set.value = ReadSum();
+  return set;
+}
+
+Command Parser::ParseShow(std::string_view) {
+  return Show{ReadTarget()};
+}
+
+Command Parser::ParseVars(std::string_view) {
+  return Vars{};
+}
+
+Command Parser::ParseCall(std::string_view word) {
+  return Invoke{ReadCall(word)};
+}
+
+Command Parser::ParseExpect(std::string_view) {
+  Expectation expect;
+  const char c = Peek();
+  if (c == '"' || c == '-' || IsDigit(c)) {
+    Fail("expect takes a variable, an element or a call on the left, found " + Found());
+  }
+  expect.left = ReadOperand("a variable, an element or a call", nullptr);
+  if (Accept("!=")) {
+    expect.equal = false;
+  } else if (!Accept("==")) {
+    Fail("expected '==' or '!=', found " + Found());
+  }
+  expect.right = ReadOperand("a number, a text, a variable or an element",
+                             "a call cannot stand on the right of expect; keep what it gives in "
+                             "a variable first");
+  return expect;
+}
+
+Command Parser::ParseTrace(std::string_view) {
+  return Trace{ReadChoice({"on", "off"}, "'on' or 'off'") == "on"};
+}
+
+Command Parser::ParseHost(std::string_view) {
+  ReadChoice({"readstring"}, "'readstring'");
+  const std::string_view word = ReadChoice({"normal", "untouched", "unterminated", "filled"},
+                                           "'normal', 'untouched', 'unterminated' or 'filled'");
+  using Mode = ReadStringMode::Mode;
+  if (word == "untouched") return ReadStringMode{Mode::Untouched};
+  if (word == "unterminated") return ReadStringMode{Mode::Unterminated};
+  if (word == "filled") return ReadStringMode{Mode::Filled};
+  return ReadStringMode{Mode::Normal};
+}
+
+// A file name without blanks, or any name in double quotes (taken as it is,
+// without escapes).
+Command Parser::ParseRead(std::string_view) {
+  Read read;
+  SkipBlanks();
+  const bool quoted = Accept("\"");
+  const size_t start = pos_;
+  while (pos_ < line_.size() &&
+         (quoted ? line_[pos_] != '"' : line_[pos_] != ' ' && line_[pos_] != '\t')) {
+    ++pos_;
+  }
+  read.file = std::string(line_.substr(start, pos_ - start));
+  if (quoted) Expect("\"");
+  if (read.file.empty()) Fail("expected the name of a script file, found " + Found());
+  return read;
+}
+
+Command Parser::ParseHelp(std::string_view) {
+  Help help;
+  if (AtEnd()) return help;
+  const size_t start = pos_;
+  help.command = std::string(ReadWord());
+  if (help.command.empty() || HelpFor(help.command).empty()) {
+    pos_ = start;
+    Fail("no command " + Found() + " (try 'help')");
+  }
+  return help;
+}
+
+Command Parser::ParseQuit(std::string_view) {
+  return Quit{};
+}
+
+// A command's parser as the table holds it.
+template <Command (Parser::*parse)(std::string_view)>
+Command Via(Parser& parser, std::string_view word) {
+  return (parser.*parse)(word);
+}
+
+// The commands: their words, their parsers and their help, in the order
+// help lists them.
+struct Entry {
+  std::string_view word;
+  std::string_view alias;
+  Command (*parse)(Parser& parser, std::string_view word);
+  HelpLine help[4];  // the unused ones empty
+};
+
+constexpr Entry kCommands[] = {
+    {"int",
+     "",
+     Via<&Parser::ParseDefine>,
+     {{"int N = 5", "define an integer variable (int N gives 0), or redefine one"}}},
+    {"text",
+     "",
+     Via<&Parser::ParseDefine>,
+     {{"text T = \"Caf\\u00E9\"", "define a text variable (text T gives the empty text)"},
+      {"text Q = \"\\\" \\\\ \\n \\t \\u00E9\"", "the escapes a text can hold"}}},
+    {"array",
+     "",
+     Via<&Parser::ParseArray>,
+     {{"array A[99]", "define an array, elements 0 to 99 (at most 131071), all 0"},
+      {"array B[9] undefined", "an array whose name resolves but has no definition"}}},
+    {"set",
+     "",
+     Via<&Parser::ParseSet>,
+     {{"set N = 7", "set a variable to a literal, a variable, an element or a call"},
+      {"set A[I] = 0x4241", "set one element; an index is a literal or an integer variable"},
+      {"set P = P + N - 1", "add and subtract integers and integer variables (32-bit)"}}},
+    {"show",
+     "",
+     Via<&Parser::ParseShow>,
+     {{"show A[0..4]", "show a variable, an element or a range of elements"}}},
+    {"vars",
+     "",
+     Via<&Parser::ParseVars>,
+     {{"vars", "list every variable with its kind and value"}}},
+    {"User5",
+     "User6",
+     Via<&Parser::ParseCall>,
+     {{"User6(\"T\", \"A[10]\")", "call the plug-in; print its result, then a note per loss"},
+      {"User5(\"A[IDX]\", N)", "arguments: literals, variables or elements, any count"},
+      {"set T = User5(\"A\", N)", "keep what a call gives (int N = User6(...) too)"}}},
+    {"expect",
+     "",
+     Via<&Parser::ParseExpect>,
+     {{"expect N == 3", "fail the line unless it holds; == or !="},
+      {"expect User5(\"A\", 1) != T", "left: a variable, an element or a call; right: no call"}}},
+    {"trace",
+     "",
+     Via<&Parser::ParseTrace>,
+     {{"trace on", "print every host operation a call makes (trace off to stop)"}}},
+    {"host",
+     "",
+     Via<&Parser::ParseHost>,
+     {{"host readstring normal", "QVReadString behaves (as at the start)"},
+      {"host readstring untouched", "QVReadString leaves the buffer as it was"},
+      {"host readstring unterminated", "QVReadString fills the buffer without a NUL"},
+      {"host readstring filled", "QVReadString leaves junk behind the text's NUL"}}},
+    {"read",
+     "",
+     Via<&Parser::ParseRead>,
+     {{"read FILE", "run the commands of a script file in this host"}}},
+    {"help", "", Via<&Parser::ParseHelp>, {{"help", "list the commands (help set: one command)"}}},
+    {"quit",
+     "exit",
+     Via<&Parser::ParseQuit>,
+     {{"quit", "stop: no further line or script runs (exit too)"}}},
+};
+
+const Entry* Find(std::string_view word) {
+  for (const Entry& entry : kCommands) {
+    if (word == entry.word || (!entry.alias.empty() && word == entry.alias)) return &entry;
+  }
+  return nullptr;
+}
+
+Command Parser::ParseCommand() {
+  if (AtEnd()) return Nothing{};
+  const size_t start = pos_;
+  const std::string_view word = ReadWord();
+  if (word.empty()) Fail("expected a command, found " + Found());
+  const Entry* entry = Find(word);
+  if (entry == nullptr) {
+    pos_ = start;
+    Fail("unknown command '" + Excerpt(word) + "' (try 'help')");
+  }
+  return entry->parse(*this, word);
 }
 
 }  // namespace
 
 ParseResult ParseLine(std::string_view line) {
-  return Parser(line).Run();
+  try {
+    Parser parser(line);
+    return {parser.Run(), {}};
+  } catch (const LineError& error) {
+    return {Nothing{}, error.what()};
+  }
+}
+
+std::vector<HelpLine> HelpFor(std::string_view word) {
+  std::vector<HelpLine> lines;
+  for (const Entry& entry : kCommands) {
+    if (word.empty() || word == entry.word || (!entry.alias.empty() && word == entry.alias)) {
+      for (const HelpLine& line : entry.help) {
+        if (!line.usage.empty()) lines.push_back(line);
+      }
+    }
+  }
+  return lines;
 }

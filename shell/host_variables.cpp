@@ -1,32 +1,70 @@
 #include "host_variables.h"
 
+#include <algorithm>
+
+#include "line_error.h"
 #include "quorvex_api.h"
 
 std::u16string Widen(const std::string& name) {
   return std::u16string(name.begin(), name.end());
 }
 
-static_assert(static_cast<int>(VariableKind::None) == QVX_KIND_NONE &&
-              static_cast<int>(VariableKind::Integer) == QVX_KIND_INTEGER &&
-              static_cast<int>(VariableKind::Text) == QVX_KIND_TEXT &&
-              static_cast<int>(VariableKind::Array) == QVX_KIND_ARRAY);
-
-QvxVarInfo Describe(const std::u16string& name) {
-  QvxVarInfo info;
-  QvxDescribe(name.c_str(), &info);
+VariableInfo Lookup(const std::string& name) {
+  int32_t has_definition = 0;
+  const int32_t kind = QvxVarKind(Widen(name).c_str(), &has_definition);
+  VariableInfo info;
+  info.has_definition = has_definition != 0;
+  switch (kind) {
+    case QVX_KIND_INT:
+      info.kind = VariableKind::Integer;
+      break;
+    case QVX_KIND_TEXT:
+      info.kind = VariableKind::Text;
+      break;
+    case QVX_KIND_ARRAY:
+      info.kind = VariableKind::Array;
+      break;
+    default:
+      break;
+  }
   return info;
 }
 
-VariableKind KindOf(const std::u16string& name) {
-  return static_cast<VariableKind>(Describe(name).kind);
+VariableKind KnownKind(const std::string& name) {
+  const VariableKind kind = Lookup(name).kind;
+  if (kind == VariableKind::None) FailUnknown(name);
+  return kind;
 }
 
-std::u16string TextOf(const std::u16string& name) {
-  char16_t probe[1];
-  const int32_t length = QvxGetText(name.c_str(), probe, 1);
+int32_t IntegerOf(const std::string& name) {
+  int32_t value = 0;
+  QvxGetInt(Widen(name).c_str(), &value);
+  return value;
+}
+
+std::u16string TextOf(const std::string& name) {
+  const std::u16string wide = Widen(name);
+  const int32_t length = QvxGetText(wide.c_str(), nullptr, 0);
   if (length <= 0) return {};
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  QvxGetText(name.c_str(), text.data(), length + 1);
+  QvxGetText(wide.c_str(), text.data(), length + 1);
   text.resize(static_cast<size_t>(length));
   return text;
+}
+
+int32_t HighestOf(const std::string& name) {
+  return QvxArrayHighest(Widen(name).c_str());
+}
+
+// Numbers are scattered over 1 to 32767; the runtime names each live one.
+std::vector<std::string> VariableNames() {
+  std::vector<std::string> names;
+  char16_t name[QVX_NAME_MAX + 1];
+  for (int32_t number = 1; number <= 32767; ++number) {
+    if (QvxVarName(number, name, QVX_NAME_MAX + 1)) {
+      names.emplace_back(name, name + std::char_traits<char16_t>::length(name));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }

@@ -4,17 +4,25 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "quorvex_api.h"
-
-enum class VariableKind { None, Integer, Text, Array };  // in the order of QVX_KIND_*
+enum class VariableKind { None, Integer, Text, Array };
 
 // Names are ASCII (the parser sees to that), so widening is unit by unit.
 std::u16string Widen(const std::string& name);
 
-// Kind, highest index and definition, in one look; kind QVX_KIND_NONE for a
-// name no variable has.
-QvxVarInfo Describe(const std::u16string& name);
-VariableKind KindOf(const std::u16string& name);
+struct VariableInfo {
+  VariableKind kind = VariableKind::None;
+  bool has_definition = false;
+};
+VariableInfo Lookup(const std::string& name);
+// The kind of a variable that must exist: "unknown variable NAME" otherwise.
+VariableKind KnownKind(const std::string& name);
+
+int32_t IntegerOf(const std::string& name);
 // The whole text of a text variable.
-std::u16string TextOf(const std::u16string& name);
+std::u16string TextOf(const std::string& name);
+int32_t HighestOf(const std::string& name);
+
+// Every variable's name, in order.
+std::vector<std::string> VariableNames();

@@ -16,16 +16,21 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zelhost [--plugin PATH] [SCRIPT ...]\n"
+    "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
     "       zelhost --version\n"
     "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
+    "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
+    "--strict makes a call that prints a note fail its line.\n"
     "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
     "Type 'help' for the commands. Exit status: 0 all went well, 1 a line went\n"
-    "wrong or an expect failed, 2 bad options or no plug-in, 3 the plug-in crashed.\n";
+    "wrong or an expect failed, 2 bad options, no plug-in or a script that cannot\n"
+    "be opened, 3 the plug-in crashed, 130 interrupted.\n";
 
 struct Options {
   std::string plugin;
+  std::vector<std::string> commands;  // -e
   std::vector<std::string> scripts;
+  bool strict = false;
   bool help = false;
   bool version = false;
 };
@@ -42,6 +47,10 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
+    } else if (arg == "-e" && i + 1 < argc) {
+      options.commands.emplace_back(argv[++i]);
     } else if (arg == "--plugin" && i + 1 < argc) {
       options.plugin = argv[++i];
     } else if (arg.rfind("--plugin=", 0) == 0 && arg.size() > 9) {
@@ -51,38 +60,43 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  if (options.scripts.empty()) options.scripts.push_back("-");
+  if (options.scripts.empty() && options.commands.empty()) options.scripts.push_back("-");
   return true;
 }
 
 // The terminal gets line editing and a prompt, and, when output goes there
 // too, the banner.
-ScriptOutcome RunTerminal(Session& session, const std::string& banner) {
+void RunTerminal(ScriptRunner& runner, const std::string& banner) {
   if (OutputIsTerminal()) std::cout << banner << std::endl;
   ScriptStyle style;
   style.echo = false;
   const std::unique_ptr<LineSource> lines = TerminalLines("zel> ");
-  return RunScript(session, *lines, "<stdin>", style, std::cout, std::cerr);
+  runner.Run(*lines, "<stdin>", style);
 }
 
-// A script that cannot be read counts as one bad line.
-ScriptOutcome RunOne(Session& session, const std::string& script, const std::string& banner) {
+// Gives false for a script that cannot be opened; one that cannot be read
+// to its end counts as a bad line.
+bool RunOne(ScriptRunner& runner, const std::string& script, const std::string& banner) {
   const bool from_stdin = script == "-";
-  if (from_stdin && InputIsTerminal()) return RunTerminal(session, banner);
-  std::FILE* file = from_stdin ? stdin : std::fopen(script.c_str(), "rb");
+  if (from_stdin && InputIsTerminal()) {
+    RunTerminal(runner, banner);
+    return true;
+  }
+  std::string why;
+  std::FILE* file = from_stdin ? stdin : OpenScript(script, why);
   if (!file) {
-    std::cerr << "zelhost: cannot open " << script << "\n";
-    return {1, false};
+    std::cout << std::flush;
+    std::cerr << "zelhost: " << why << "\n";
+    return false;
   }
   LineReader reader(file);
-  ScriptOutcome outcome =
-      RunScript(session, reader, from_stdin ? "<stdin>" : script, {}, std::cout, std::cerr);
+  runner.Run(reader, from_stdin ? "<stdin>" : script, {});
   if (std::ferror(file)) {
     std::cerr << "zelhost: cannot read " << script << "\n";
-    ++outcome.bad;
+    runner.CountBad();
   }
   if (!from_stdin) std::fclose(file);
-  return outcome;
+  return true;
 }
 
 std::string VersionLine(const PluginLibrary& plugin) {
@@ -117,13 +131,19 @@ int main(int argc, char** argv) {
   }
   InstallCrashGuard();
   Session session(plugin.functions(), std::cout);
+  session.Strict(options.strict);
+  ScriptRunner runner(session, std::cout, std::cerr);
+  runner.Prelude(options.commands);
   const std::string banner = VersionLine(plugin) + "; type help for the commands";
-  long long bad = 0;
+  if (options.scripts.empty()) {
+    const std::vector<std::string> none;
+    StringLines nothing(none);
+    runner.Run(nothing, "-e", ScriptStyle{false});
+  }
   for (const std::string& script : options.scripts) {
-    const ScriptOutcome outcome = RunOne(session, script, banner);
-    bad += outcome.bad;
-    if (outcome.quit) break;
+    if (!RunOne(runner, script, banner)) return 2;
+    if (runner.quit()) break;
   }
   std::cout << std::flush;
-  return bad == 0 ? 0 : 1;
+  return runner.bad() == 0 ? 0 : 1;
 }

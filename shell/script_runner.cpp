@@ -1,10 +1,16 @@
 #include "script_runner.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "command_parser.h"
 #include "text_format.h"
 #include "utf.h"
 
 namespace {
+
+// A read in a read in a read ... stops here, as a file that reads itself would.
+constexpr int kReadDepthMax = 16;
 
 // Commands after "> ", comments and blank lines as they are; a very long
 // line only begins, since the echo is for reading.
@@ -27,35 +33,77 @@ std::string NotUtf8(std::string_view line) {
 
 }  // namespace
 
-ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string& name,
-                        ScriptStyle style, std::ostream& out, std::ostream& err) {
-  session.Start();
-  if (style.echo) out << "== " << name << "\n";
-  ScriptOutcome outcome;
+std::FILE* OpenScript(const std::string& file, std::string& why) {
+  errno = 0;
+  std::FILE* opened = std::fopen(file.c_str(), "rb");
+  if (opened == nullptr) why = "cannot open " + file + ": " + std::strerror(errno);
+  return opened;
+}
+
+void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle style) {
+  session_.Start();
+  expectations_ = 0;
+  failed_ = 0;
+  if (style.echo) out_ << "== " << name << "\n";
+  if (!prelude_.empty()) {
+    StringLines prelude(prelude_);
+    Lines(prelude, "-e", {style.echo}, 0);
+  }
+  if (!quit_) Lines(reader, name, style, 0);
+  if (style.echo) out_ << "\n";
+  out_ << std::flush;
+  if (failed_ > 0) {
+    err_ << name << ": " << failed_ << " of " << expectations_ << " expectations failed"
+         << std::endl;
+  }
+}
+
+void ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyle style,
+                         int depth) {
   std::string line;
   bool too_long = false;
-  for (long number = 1;; ++number) {
+  for (long number = 1; !quit_; ++number) {
     if (!reader.Next(line, too_long)) break;
-    std::string error;
-    if (too_long) {
-      error = "line longer than " + std::to_string(kLineMax) + " bytes";
-    } else {
-      const ParseResult parsed = ParseLine(line);
-      if (style.echo) Echo(out, line, parsed);
-      session.At(name + ":" + std::to_string(number));
-      error = NotUtf8(line);
-      if (error.empty()) {
-        error = parsed.error.empty() ? session.Run(parsed.command) : parsed.error;
-        outcome.quit = std::holds_alternative<Quit>(parsed.command);
-      }
-    }
-    out << std::flush;
+    const std::string where = name + ":" + std::to_string(number);
+    const std::string error = too_long ? "line longer than " + std::to_string(kLineMax) + " bytes"
+                                       : RunLine(line, where, style, depth);
+    out_ << std::flush;
     if (!error.empty()) {
-      ++outcome.bad;
-      err << name << ":" << number << ": " << error << std::endl;
+      ++bad_;
+      err_ << where << ": " << error << std::endl;
     }
-    if (outcome.quit) break;
   }
-  if (style.echo) out << "\n";
-  return outcome;
+}
+
+std::string ScriptRunner::RunLine(const std::string& line, const std::string& where,
+                                  ScriptStyle style, int depth) {
+  const ParseResult parsed = ParseLine(line);
+  if (style.echo) Echo(out_, line, parsed);
+  if (std::string error = NotUtf8(line); !error.empty()) return error;
+  if (!parsed.error.empty()) return parsed.error;
+  if (const auto* read = std::get_if<Read>(&parsed.command)) return ReadFile(read->file, depth);
+  session_.At(where);
+  std::string error = session_.Run(parsed.command);
+  quit_ = std::holds_alternative<Quit>(parsed.command);
+  if (std::holds_alternative<Expectation>(parsed.command)) {
+    ++expectations_;
+    if (!error.empty()) ++failed_;
+  }
+  return error;
+}
+
+// Another file's lines in this host, echoed as a file's are; its bad lines
+// are reported with its own name.
+std::string ScriptRunner::ReadFile(const std::string& file, int depth) {
+  if (depth == kReadDepthMax) {
+    return "read goes deeper than " + std::to_string(kReadDepthMax) + " files";
+  }
+  std::string why;
+  std::FILE* opened = OpenScript(file, why);
+  if (opened == nullptr) return why;
+  LineReader reader(opened);
+  Lines(reader, file, {}, depth + 1);
+  const bool failed = std::ferror(opened) != 0;
+  std::fclose(opened);
+  return failed ? "cannot read " + file : "";
 }

@@ -1,9 +1,11 @@
-// Runs a script through a session: one command per line, a message
-// "NAME:LINE: what is wrong" for each bad line, and on to the next.
+// Runs scripts through a session: one command per line, a message
+// "NAME:LINE: what is wrong" for each bad line, and on to the next; read
+// runs another file's lines in the same host.
 #pragma once
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "line_reader.h"
 #include "session.h"
@@ -12,12 +14,54 @@ struct ScriptStyle {
   bool echo = true;  // print the script's lines, commands after "> "
 };
 
-struct ScriptOutcome {
-  long long bad = 0;  // lines that went wrong, failed expectations among them
-  bool quit = false;  // the script said quit or exit
+// Lines held in memory: the -e commands.
+class StringLines : public LineSource {
+ public:
+  explicit StringLines(const std::vector<std::string>& lines) : lines_(lines) {}
+  bool Next(std::string& line, bool& too_long) override {
+    too_long = false;
+    if (next_ == lines_.size()) return false;
+    line = lines_[next_++];
+    return true;
+  }
+
+ private:
+  const std::vector<std::string>& lines_;
+  size_t next_ = 0;
 };
 
-// Each script starts with a fresh host. What a command prints is flushed
-// before the next line is read, so that a file or pipe has it line by line.
-ScriptOutcome RunScript(Session& session, LineSource& reader, const std::string& name,
-                        ScriptStyle style, std::ostream& out, std::ostream& err);
+class ScriptRunner {
+ public:
+  ScriptRunner(Session& session, std::ostream& out, std::ostream& err)
+      : session_(session), out_(out), err_(err) {}
+
+  // Commands (from -e) that run at the start of every script, named "-e".
+  void Prelude(std::vector<std::string> commands) { prelude_ = std::move(commands); }
+  // A script from its start: a fresh host, the prelude, then its lines, and
+  // a count of the expectations that failed, if any did. What a command
+  // prints is flushed before the next line is read, so that a file or pipe
+  // has it line by line.
+  void Run(LineSource& reader, const std::string& name, ScriptStyle style);
+
+  long long bad() const { return bad_; }  // lines that went wrong, failed expectations among them
+  bool quit() const { return quit_; }     // a script said quit or exit
+  void CountBad() { ++bad_; }
+
+ private:
+  void Lines(LineSource& reader, const std::string& name, ScriptStyle style, int depth);
+  std::string RunLine(const std::string& line, const std::string& where, ScriptStyle style,
+                      int depth);
+  std::string ReadFile(const std::string& file, int depth);
+
+  Session& session_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::vector<std::string> prelude_;
+  long long bad_ = 0;
+  bool quit_ = false;
+  long long expectations_ = 0;  // of the script that runs
+  long long failed_ = 0;
+};
+
+// Opens a script to read as bytes, or says why it cannot be opened.
+std::FILE* OpenScript(const std::string& file, std::string& why);

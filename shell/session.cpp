@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "call_notes.h"
+#include "command_parser.h"
 #include "crash_guard.h"
 #include "host_variables.h"
+#include "line_error.h"
 #include "quorvex_api.h"
 #include "text_format.h"
 
@@ -29,289 +31,273 @@ std::string Units(size_t count) {
   return "(" + std::to_string(count) + (count == 1 ? " unit)" : " units)");
 }
 
-std::string TextTooLong(size_t units, size_t room, const char* where) {
-  return "a text of " + std::to_string(units) + " units does not fit " + where + " (at most " +
-         std::to_string(room) + ")";
-}
-
-std::string WrongKind(const std::string& name, VariableKind kind) {
-  switch (kind) {
-    case VariableKind::None:
-      return "unknown variable " + name;
-    case VariableKind::Integer:
-      return name + " is an integer variable, not an array";
-    case VariableKind::Text:
-      return name + " is a text variable, not an array";
-    case VariableKind::Array:
-      break;
-  }
-  return name + " is an array; name one element, as in " + name + "[0]";
-}
-
 std::string Element(const std::string& name, int32_t index) {
   return name + "[" + std::to_string(index) + "]";
 }
 
-// A text for the host's database or for a host value, or why it cannot be.
-std::string CheckText(const std::u16string& text, size_t room, const char* where) {
-  return text.size() > room ? TextTooLong(text.size(), room, where) : "";
-}
-
-// Why a value cannot go into `what` (a variable or an element), or "".
-std::string TypeClash(const std::string& what, bool wants_text, const Value& value,
-                      bool gave_text) {
-  if (gave_text == wants_text) return {};
-  std::string takes = what + (wants_text ? " takes a text" : " takes a number");
-  if (value.kind == Value::Kind::Variable) {
-    return value.name + (gave_text ? " is a text, but " : " is an integer, but ") + takes;
+// A text for the host's database or for a host value.
+void CheckText(const std::u16string& text, size_t room, const char* where) {
+  if (text.size() > room) {
+    Fail("a text of " + std::to_string(text.size()) + " units does not fit " + where +
+         " (at most " + std::to_string(room) + ")");
   }
-  if (value.kind != Value::Kind::Call) return takes;
-  return std::string(FunctionName(value.call.function)) +
-         (gave_text ? " gave a text, but " : " gave an integer, but ") + takes;
 }
 
-constexpr const char* kHelp = R"(commands, one per line ('#' starts a comment):
-  int N = 5                  define an integer variable (or redefine one)
-  text T = "Caf\u00E9"       define a text variable; escapes \" \\ \n \t \uXXXX
-  array A[99]                define an array, elements 0 to 99, all 0
-  array B[9] undefined       an array whose name resolves but has no definition
-  set N = 7                  set a variable or one element: set A[3] = 0x4241
-  show A[0..4]               show a variable, an element or a range of elements
-  User6("T", "A[10]")        call the plug-in: text, integer or variable arguments
-  User5("A[IDX]", N)         (the array name carries a literal or variable index)
-  set T = User5("A[10]", 3)  keep what a call gives; int M = N copies a variable
-  show A[I], set A[I] = 1    an index variable in place of a literal index
-  expect N == 3              the line fails unless it holds: a variable, an
-  expect A[I] == 0x6548      element or a call on the left, a number or a
-  expect User5("A", 1) == "" text on the right
-  trace on | trace off       print every host operation the plug-in makes
-  host readstring normal | untouched | unterminated | filled
-                             how the host's QVReadString behaves
-  quit | exit                stop here
-)";
+// An operand that is a literal: what evaluating gives.
+Operand Integer(int32_t value) {
+  Operand literal;
+  literal.integer = value;
+  return literal;
+}
+
+Operand Text(std::u16string text) {
+  Operand literal;
+  literal.kind = Operand::Kind::Text;
+  literal.text = std::move(text);
+  return literal;
+}
+
+bool IsText(const Operand& literal) {
+  return literal.kind == Operand::Kind::Text;
+}
+
+std::string Shown(const Operand& literal) {
+  return IsText(literal) ? QuoteText(literal.text)
+                         : std::to_string(literal.integer) + " (" + Hex(literal.integer) + ")";
+}
+
+// What a value of the wrong kind came from, for the message.
+std::string Source(const Operand& operand) {
+  if (operand.kind == Operand::Kind::Variable) return operand.name;
+  if (operand.kind == Operand::Kind::Element) {
+    return operand.name + "[" +
+           (operand.index.variable.empty() ? std::to_string(operand.index.literal)
+                                           : operand.index.variable) +
+           "]";
+  }
+  return operand.kind == Operand::Kind::Call ? FunctionName(operand.function) : "";
+}
+
+// Fails unless a value of the given kind can go into `what`.
+void CheckKind(const std::string& what, bool wants_text, const Sum& value, const Operand& got) {
+  if (IsText(got) == wants_text) return;
+  const std::string takes = what + (wants_text ? " takes a text" : " takes a number");
+  const Operand& from = value.front().operand;
+  if (value.size() > 1 || from.kind == Operand::Kind::Integer || IsText(from)) Fail(takes);
+  const char* verb = from.kind == Operand::Kind::Call ? " gave " : " is ";
+  Fail(Source(from) + verb + (IsText(got) ? "a text, but " : "an integer, but ") + takes);
+}
+
+void FailNotArray(const std::string& name, VariableKind kind) {
+  if (kind == VariableKind::Integer) Fail(name + " is an integer variable, not an array");
+  if (kind == VariableKind::Text) Fail(name + " is a text variable, not an array");
+}
+
+// The value of an index: a literal, or an integer variable's value now.
+int32_t IndexValue(const Index& index) {
+  if (index.variable.empty()) return index.literal;
+  if (KnownKind(index.variable) != VariableKind::Integer) {
+    Fail("the index " + index.variable + " is not an integer variable");
+  }
+  return IntegerOf(index.variable);
+}
+
+// Fails unless name is an array with the elements first to last.
+void CheckElements(const std::string& name, int32_t first, int32_t last) {
+  if (last < first) {
+    Fail("the range " + name + "[" + std::to_string(first) + ".." + std::to_string(last) +
+         "] is empty");
+  }
+  const VariableKind kind = KnownKind(name);
+  FailNotArray(name, kind);
+  const int32_t highest = HighestOf(name);
+  const int32_t outside = first < 0 ? first : last;
+  if (outside < 0 || outside > highest) {
+    Fail(Element(name, outside) + " is outside " + name + "[0.." + std::to_string(highest) + "]");
+  }
+}
+
+int32_t ElementValue(const std::string& name, int32_t index) {
+  int32_t value = 0;
+  QvxGetElement(Widen(name).c_str(), index, &value);
+  return value;
+}
+
+// One line of help: the command as written, then what it does.
+void PrintHelp(std::ostream& out, const HelpLine& line) {
+  constexpr size_t kUsageWidth = 30;
+  const std::string usage(line.usage);
+  out << "  " << usage
+      << std::string(usage.size() + 2 < kUsageWidth ? kUsageWidth - usage.size() : 2, ' ')
+      << line.what << "\n";
+}
+
+// Where two texts first differ, both lengths, and a short piece of each
+// from a little before there, so that the line stays short.
+std::string TextMismatch(const std::u16string& wanted, const std::u16string& got) {
+  constexpr size_t kWhole = 32;
+  constexpr size_t kBefore = 8;
+  constexpr size_t kPiece = 24;
+  size_t at = 0;
+  while (at < wanted.size() && at < got.size() && wanted[at] == got[at]) ++at;
+  const std::string where = "first difference at unit " + std::to_string(at + 1);
+  if (wanted.size() <= kWhole && got.size() <= kWhole) {
+    return "expected " + QuoteText(wanted) + " " + Units(wanted.size()) + ", got " +
+           QuoteText(got) + " " + Units(got.size()) + ", " + where;
+  }
+  const size_t from = at > kBefore ? at - kBefore : 0;
+  const auto piece = [from](const std::u16string& text) {
+    if (from >= text.size()) return std::string("end of text");
+    return std::string(from > 0 ? "..." : "") + QuoteText(text.substr(from, kPiece)) +
+           (from + kPiece < text.size() ? "..." : "");
+  };
+  return "expected " + std::to_string(wanted.size()) + " units, got " + std::to_string(got.size()) +
+         ", " + where + ": expected " + piece(wanted) + ", got " + piece(got);
+}
+
+std::string Mismatch(const Operand& wanted, const Operand& got) {
+  if (IsText(wanted) && IsText(got)) return TextMismatch(wanted.text, got.text);
+  return "expected " + Shown(wanted) + ", got " + Shown(got);
+}
 
 }  // namespace
 
 void Session::Start() {
   QvxReset();
   trace_ = false;
+  readstring_normal_ = true;
 }
 
 std::string Session::Run(const Command& command) {
-  return std::visit([this](const auto& each) { return Run(each); }, command);
+  try {
+    std::visit([this](const auto& each) { Run(each); }, command);
+    return {};
+  } catch (const LineError& error) {
+    return error.what();
+  }
 }
 
-std::string Session::Run(const Define& define) {
-  Evaluated value;
-  if (std::string error = Evaluate(define.value, value); !error.empty()) return error;
+void Session::Run(const Define& define) {
   const bool wants_text = define.type == Define::Type::Text;
-  if (std::string error = TypeClash(define.name, wants_text, define.value, value.is_text);
-      !error.empty()) {
-    return error;
-  }
+  const Operand value = Evaluate(define.value);
+  CheckKind(define.name, wants_text, define.value, value);
   const std::u16string name = Widen(define.name);
   int32_t number = 0;
   if (wants_text) {
-    if (std::string error = CheckText(value.text, QVX_TEXT_MAX, "a host text variable");
-        !error.empty()) {
-      return error;
-    }
+    CheckText(value.text, QVX_TEXT_MAX, "a host text variable");
     number = QvxDefineText(name.c_str(), value.text.c_str());
   } else {
     number = QvxDefineInt(name.c_str(), value.integer);
   }
-  if (number == 0) return "the host cannot take another variable";
-  return {};
+  if (number == 0) Fail("the host cannot take another variable");
 }
 
-std::string Session::Run(const DefineArray& array) {
+void Session::Run(const DefineArray& array) {
   if (array.highest < 0 || array.highest > QVX_HIGHEST_MAX) {
-    return "the highest index of an array is 0 to " + std::to_string(QVX_HIGHEST_MAX);
+    Fail("the highest index of an array is 0 to " + std::to_string(QVX_HIGHEST_MAX));
   }
-  const int32_t number =
-      QvxDefineArray(Widen(array.name).c_str(), array.highest, array.has_definition ? 1 : 0);
-  if (number == 0) return "the host cannot take another variable";
-  return {};
+  if (QvxDefineArray(Widen(array.name).c_str(), array.highest, array.has_definition ? 1 : 0) == 0) {
+    Fail("the host cannot take another variable");
+  }
 }
 
-std::string Session::Run(const Set& set) {
-  if (set.target.kind == Target::Kind::Variable) return SetVariable(set.target.name, set.value);
-  return SetElement(set.target, set.value);
-}
-
-std::string Session::SetVariable(const std::string& name, const Value& value) {
-  const std::u16string wide = Widen(name);
-  const VariableKind kind = KindOf(wide);
-  if (kind == VariableKind::None) return "unknown variable " + name;
+void Session::Run(const Set& set) {
+  const std::string& name = set.target.name;
+  if (set.target.kind == Target::Kind::Element) {
+    const int32_t index = IndexValue(set.target.first);
+    CheckElements(name, index, index);
+    const Operand value = Evaluate(set.value);
+    CheckKind(Element(name, index), false, set.value, value);
+    QvxSetElement(Widen(name).c_str(), index, value.integer);
+    return;
+  }
+  const VariableKind kind = KnownKind(name);
   if (kind == VariableKind::Array) {
-    return name + " is an array; set one element, as in set " + name + "[0] = 1";
+    Fail(name + " is an array; set one element, as in set " + name + "[0] = 1");
   }
-  const bool is_text = kind == VariableKind::Text;
-  Evaluated evaluated;
-  if (std::string error = Evaluate(value, evaluated); !error.empty()) return error;
-  if (std::string error = TypeClash(name, is_text, value, evaluated.is_text); !error.empty()) {
-    return error;
+  const Operand value = Evaluate(set.value);
+  CheckKind(name, kind == VariableKind::Text, set.value, value);
+  if (kind == VariableKind::Integer) {
+    QvxSetInt(Widen(name).c_str(), value.integer);
+    return;
   }
-  if (!is_text) {
-    QvxSetInt(wide.c_str(), evaluated.integer);
-    return {};
-  }
-  if (std::string error = CheckText(evaluated.text, QVX_TEXT_MAX, "a host text variable");
-      !error.empty()) {
-    return error;
-  }
-  QvxSetText(wide.c_str(), evaluated.text.c_str());
-  return {};
+  CheckText(value.text, QVX_TEXT_MAX, "a host text variable");
+  QvxSetText(Widen(name).c_str(), value.text.c_str());
 }
 
-namespace {
-
-// The value of an index variable, or why there is none.
-std::string ReadIndex(const std::string& variable, int32_t& index) {
-  if (variable.empty()) return {};
-  const std::u16string name = Widen(variable);
-  const VariableKind kind = KindOf(name);
-  if (kind == VariableKind::None) return "unknown variable " + variable;
-  if (kind != VariableKind::Integer) return "the index " + variable + " is not an integer variable";
-  QvxGetInt(name.c_str(), &index);
-  return {};
-}
-
-// The target with the values of its index variables in place.
-std::string ResolveIndices(const Target& target, Target& resolved) {
-  resolved = target;
-  if (std::string error = ReadIndex(target.first_variable, resolved.first); !error.empty()) {
-    return error;
-  }
-  if (std::string error = ReadIndex(target.last_variable, resolved.last); !error.empty()) {
-    return error;
-  }
-  if (resolved.last < resolved.first) {
-    return "the range " + target.name + "[" + std::to_string(resolved.first) + ".." +
-           std::to_string(resolved.last) + "] is empty";
-  }
-  return {};
-}
-
-// Why the elements target.first to target.last cannot be reached, or "".
-std::string CheckElements(const Target& target) {
-  const QvxVarInfo info = Describe(Widen(target.name));
-  const auto kind = static_cast<VariableKind>(info.kind);
-  if (kind != VariableKind::Array) return WrongKind(target.name, kind);
-  const int32_t highest = info.highest;
-  const int32_t outside = target.first < 0 ? target.first : target.last;
-  if (outside >= 0 && outside <= highest) return {};
-  return Element(target.name, outside) + " is outside " + target.name + "[0.." +
-         std::to_string(highest) + "]";
-}
-
-}  // namespace
-
-std::string Session::SetElement(const Target& given, const Value& value) {
-  Target target;
-  if (std::string error = ResolveIndices(given, target); !error.empty()) return error;
-  if (std::string error = CheckElements(target); !error.empty()) return error;
-  Evaluated evaluated;
-  if (std::string error = Evaluate(value, evaluated); !error.empty()) return error;
-  const std::string element = Element(target.name, target.first);
-  if (std::string error = TypeClash(element, false, value, evaluated.is_text); !error.empty()) {
-    return error;
-  }
-  QvxSetElement(Widen(target.name).c_str(), target.first, evaluated.integer);
-  return {};
-}
-
-std::string Session::Run(const Show& show) {
-  if (show.target.kind != Target::Kind::Variable) return ShowElements(show.target);
+// A variable as show prints it; an element or a range, one line each: index,
+// decimal, hex, and the characters of the low and the high byte, which is
+// what User5 turns the element into.
+void Session::Run(const Show& show) {
   const std::string& name = show.target.name;
-  const std::u16string wide = Widen(name);
-  const QvxVarInfo info = Describe(wide);
-  switch (static_cast<VariableKind>(info.kind)) {
-    case VariableKind::None:
-      return "unknown variable " + name;
-    case VariableKind::Integer: {
-      int32_t value = 0;
-      QvxGetInt(wide.c_str(), &value);
-      out_ << "  " << name << " = " << value << " (" << Hex(value) << ")\n";
-      break;
+  if (show.target.kind == Target::Kind::Variable) {
+    switch (KnownKind(name)) {
+      case VariableKind::Integer:
+        out_ << "  " << name << " = " << Shown(Integer(IntegerOf(name))) << "\n";
+        break;
+      case VariableKind::Text: {
+        const std::u16string text = TextOf(name);
+        out_ << "  " << name << " = " << QuoteText(text) << " " << Units(text.size()) << "\n";
+        break;
+      }
+      default:
+        out_ << "  " << name << " = array [0.." << HighestOf(name) << "]"
+             << (Lookup(name).has_definition ? "" : ", no definition") << "\n";
+        break;
     }
-    case VariableKind::Text: {
-      const std::u16string text = TextOf(wide);
-      out_ << "  " << name << " = " << QuoteText(text) << " " << Units(text.size()) << "\n";
-      break;
-    }
-    case VariableKind::Array:
-      out_ << "  " << name << " = array [0.." << info.highest << "]"
-           << (info.has_definition != 0 ? "" : ", no definition") << "\n";
-      break;
+    return;
   }
-  return {};
-}
-
-// One line per element: index, decimal, hex, and the characters of the low
-// and the high byte, which is what User5 turns the element into.
-std::string Session::ShowElements(const Target& given) {
-  Target target;
-  if (std::string error = ResolveIndices(given, target); !error.empty()) return error;
-  if (std::string error = CheckElements(target); !error.empty()) return error;
-  const std::u16string name = Widen(target.name);
-  const size_t width = Element(target.name, target.last).size();
-  for (int32_t index = target.first; index <= target.last; ++index) {
-    int32_t value = 0;
-    QvxGetElement(name.c_str(), index, &value);
-    const std::string element = Element(target.name, index);
+  const int32_t first = IndexValue(show.target.first);
+  const int32_t last = IndexValue(show.target.last);
+  CheckElements(name, first, last);
+  const size_t width = Element(name, last).size();
+  for (int32_t index = first; index <= last; ++index) {
+    const int32_t value = ElementValue(name, index);
+    const std::string element = Element(name, index);
     char decimal[16];
     std::snprintf(decimal, sizeof decimal, "%11d", value);
     out_ << "  " << element << std::string(width - element.size(), ' ') << " = " << decimal << "  "
          << Hex(value) << "  " << QuoteUnit(static_cast<char16_t>(value & 0xFF)) << " "
          << QuoteUnit(static_cast<char16_t>((value >> 8) & 0xFF)) << "\n";
   }
-  return {};
 }
 
-std::string Session::Run(const Call& call) {
-  Evaluated ignored;
-  return Invoke(call, ignored);
-}
-
-namespace {
-
-std::string Shown(bool is_text, int32_t integer, const std::u16string& text) {
-  return is_text ? QuoteText(text) : std::to_string(integer) + " (" + Hex(integer) + ")";
-}
-
-}  // namespace
-
-std::string Session::Run(const Expectation& expect) {
-  Evaluated got;
-  std::string error;
-  if (expect.is_call) {
-    error = Invoke(expect.call, got);
-  } else if (expect.target.kind == Target::Kind::Variable) {
-    error = ReadVariable(expect.target.name, got);
-  } else {
-    Target target;
-    error = ResolveIndices(expect.target, target);
-    if (error.empty()) error = CheckElements(target);
-    if (error.empty()) QvxGetElement(Widen(target.name).c_str(), target.first, &got.integer);
+// Every variable on one line: its kind and value, an array by its highest
+// index, a long text by its start.
+void Session::Run(const Vars&) {
+  constexpr size_t kShown = 40;
+  const std::vector<std::string> names = VariableNames();
+  if (names.empty()) out_ << "  (no variables)\n";
+  for (const std::string& name : names) {
+    const VariableInfo info = Lookup(name);
+    out_ << "  " << name << " = ";
+    if (info.kind == VariableKind::Integer) {
+      out_ << "integer " << Shown(Integer(IntegerOf(name))) << "\n";
+    } else if (info.kind == VariableKind::Text) {
+      const std::u16string text = TextOf(name);
+      out_ << "text " << QuoteText(text.substr(0, kShown)) << (text.size() > kShown ? "..." : "")
+           << " " << Units(text.size()) << "\n";
+    } else {
+      out_ << "array [0.." << HighestOf(name) << "]"
+           << (info.has_definition ? "" : ", no definition") << "\n";
+    }
   }
-  if (!error.empty()) return error;
-  const Value& wanted = expect.expected;
-  const bool wants_text = wanted.kind == Value::Kind::Text;
-  if (wants_text == got.is_text &&
-      (wants_text ? got.text == wanted.text : got.integer == wanted.integer)) {
-    return {};
-  }
-  return "expected " + Shown(wants_text, wanted.integer, wanted.text) + ", got " +
-         Shown(got.is_text, got.integer, got.text);
 }
 
-std::string Session::Run(const Trace& trace) {
-  trace_ = trace.on;
-  return {};
+void Session::Run(const Expectation& expect) {
+  const Operand got = Evaluate(expect.left);
+  const Operand wanted = Evaluate(expect.right);
+  const bool same_kind = IsText(got) == IsText(wanted);
+  const bool equal =
+      same_kind && (IsText(got) ? got.text == wanted.text : got.integer == wanted.integer);
+  // Values of different kinds are never equal, and never what != means.
+  if (expect.equal ? equal : same_kind && !equal) return;
+  if (expect.equal) Fail(Mismatch(wanted, got));
+  Fail(std::string("expected ") + (IsText(wanted) ? "a text" : "an integer") + " other than " +
+       Shown(wanted) + ", got " + (same_kind ? "it" : Shown(got)));
 }
 
-std::string Session::Run(const ReadStringMode& mode) {
+void Session::Run(const ReadStringMode& mode) {
   switch (mode.mode) {
     case ReadStringMode::Mode::Normal:
       QvxSetReadStringMode(QVX_READSTRING_NORMAL);
@@ -326,94 +312,95 @@ std::string Session::Run(const ReadStringMode& mode) {
       QvxSetReadStringMode(QVX_READSTRING_FILLED);
       break;
   }
-  return {};
+  // Junk behind the NUL leaves the text whole; the other modes do not.
+  readstring_normal_ =
+      mode.mode == ReadStringMode::Mode::Normal || mode.mode == ReadStringMode::Mode::Filled;
 }
 
-std::string Session::Run(const Help&) {
-  out_ << kHelp;
-  return {};
+void Session::Run(const Read&) {
+  Fail("read runs only in a script");
 }
 
-std::string Session::Evaluate(const Value& value, Evaluated& evaluated) {
-  switch (value.kind) {
-    case Value::Kind::Integer:
-      evaluated.integer = value.integer;
-      return {};
-    case Value::Kind::Text:
-      evaluated.is_text = true;
-      evaluated.text = value.text;
-      return {};
-    case Value::Kind::Variable:
-      return ReadVariable(value.name, evaluated);
-    case Value::Kind::Call:
+void Session::Run(const Help& help) {
+  if (help.command.empty()) out_ << "commands, one per line ('#' starts a comment):\n";
+  for (const HelpLine& line : HelpFor(help.command)) PrintHelp(out_, line);
+}
+
+Operand Session::Evaluate(const Operand& operand) {
+  switch (operand.kind) {
+    case Operand::Kind::Integer:
+    case Operand::Kind::Text:
+      return operand;
+    case Operand::Kind::Variable:
       break;
+    case Operand::Kind::Element: {
+      const int32_t index = IndexValue(operand.index);
+      CheckElements(operand.name, index, index);
+      return Integer(ElementValue(operand.name, index));
+    }
+    case Operand::Kind::Call:
+      return Invoke(operand);
   }
-  return Invoke(value.call, evaluated);
-}
-
-std::string Session::ReadVariable(const std::string& name, Evaluated& evaluated) {
-  const std::u16string wide = Widen(name);
-  switch (KindOf(wide)) {
-    case VariableKind::None:
-      return "unknown variable " + name;
+  const std::string& name = operand.name;
+  switch (KnownKind(name)) {
     case VariableKind::Integer:
-      QvxGetInt(wide.c_str(), &evaluated.integer);
-      return {};
+      return Integer(IntegerOf(name));
     case VariableKind::Text:
-      evaluated.is_text = true;
-      evaluated.text = TextOf(wide);
-      return {};
-    case VariableKind::Array:
-      break;
+      return Text(TextOf(name));
+    default:
+      Fail(name + " is an array; name one element, as in " + name + "[0]");
   }
-  return name + " is an array; name one element, as in " + name + "[0]";
 }
 
-std::string Session::MakeArgument(const Argument& argument, size_t position, HostValue& value) {
-  const std::string label = "argument " + std::to_string(position) + ": ";
-  std::u16string text = argument.text;
-  if (argument.kind == Argument::Kind::Integer) {
-    QvxMakeInt(&value, argument.integer);
-    return {};
-  }
-  if (argument.kind == Argument::Kind::Variable) {
-    const std::u16string name = Widen(argument.name);
-    const VariableKind kind = KindOf(name);
-    if (kind == VariableKind::None) return label + "unknown variable " + argument.name;
-    if (kind == VariableKind::Array) {
-      return label + argument.name + " is an array; pass its name as a text, \"" + argument.name +
-             "\"";
+// Integers added and subtracted in 32 bits: leaving them is an error.
+Operand Session::Evaluate(const Sum& sum) {
+  if (sum.size() == 1) return Evaluate(sum.front().operand);
+  int64_t total = 0;
+  for (const Term& term : sum) {
+    const Operand value = Evaluate(term.operand);
+    if (IsText(value)) Fail(term.operand.name + " is a text; '+' and '-' take integers");
+    total += term.minus ? -int64_t{value.integer} : int64_t{value.integer};
+    if (total < INT32_MIN || total > INT32_MAX) {
+      Fail("the sum leaves the 32 bits of an integer (" + std::to_string(total) + " so far)");
     }
-    if (kind == VariableKind::Integer) {
-      int32_t integer = 0;
-      QvxGetInt(name.c_str(), &integer);
-      QvxMakeInt(&value, integer);
-      return {};
+  }
+  return Integer(static_cast<int32_t>(total));
+}
+
+std::vector<HostValue> Session::MakeArguments(const std::vector<Operand>& arguments) {
+  std::vector<HostValue> values(arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const Operand& argument = arguments[i];
+    try {
+      if (argument.kind == Operand::Kind::Variable &&
+          KnownKind(argument.name) == VariableKind::Array) {
+        Fail(argument.name + " is an array; pass its name as a text, \"" + argument.name + "\"");
+      }
+      const Operand value = Evaluate(argument);
+      if (IsText(value)) {
+        CheckText(value.text, kArgumentTextMax, "a host value");
+        QvxMakeText(&values[i], value.text.c_str());
+      } else {
+        QvxMakeInt(&values[i], value.integer);
+      }
+    } catch (const LineError& error) {
+      Fail("argument " + std::to_string(i + 1) + ": " + error.what());
     }
-    text = TextOf(name);
   }
-  if (std::string error = CheckText(text, kArgumentTextMax, "a host value"); !error.empty()) {
-    return label + error;
-  }
-  QvxMakeText(&value, text.c_str());
-  return {};
+  return values;
 }
 
 // Calls the plug-in as the host does: an argument record each, a result
 // record of the host's size (with a guard behind it), a clean call log.
-std::string Session::Invoke(const Call& call, Evaluated& evaluated) {
+Operand Session::Invoke(const Operand& call) {
   const UserFunction function =
       call.function == Function::User5 ? functions_.user5 : functions_.user6;
-  if (!function) return std::string("no plug-in with ") + FunctionName(call.function);
-  std::vector<HostValue> values(call.arguments.size());
+  if (!function) Fail(std::string("no plug-in with ") + FunctionName(call.function));
+  std::vector<HostValue> values = MakeArguments(call.arguments);
+  const std::vector<HostValue> arguments = values;  // as handed over, for the notes
   std::vector<HostValue*> pointers;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (std::string error = MakeArgument(call.arguments[i], i + 1, values[i]); !error.empty()) {
-      return error;
-    }
-    pointers.push_back(&values[i]);
-  }
-  const std::vector<HostValue> arguments = values;  // as handed over, for the note
+  pointers.reserve(values.size());
+  for (HostValue& value : values) pointers.push_back(&value);
   QvxGuardedResult result;
   QvxPrepareResult(&result);
   QvxLogClear();
@@ -426,11 +413,14 @@ std::string Session::Invoke(const Call& call, Evaluated& evaluated) {
   }
   std::vector<QvxCall> log(static_cast<size_t>(QvxLogCount()));
   for (size_t i = 0; i < log.size(); ++i) QvxLogGet(static_cast<int32_t>(i), &log[i]);
-  if (trace_) PrintTrace(log);
-  std::string error = ReadResult(result.value, evaluated);
-  if (const std::string note = NoteOnCall(call.function, arguments, log); !note.empty()) {
-    out_ << "note: " << note << "\n";
+  if (trace_) {
+    for (const QvxCall& made : log) out_ << "  " << FormatHostCall(made) << "\n";
   }
+  std::string error;
+  Operand got = ReadResult(result.value, error);
+  const std::vector<std::string> notes =
+      NotesOnCall(call.function, arguments, log, readstring_normal_);
+  for (const std::string& note : notes) out_ << "note: " << note << "\n";
   if (!QvxResultGuardIntact(&result)) {
     error = "the plug-in wrote to the host's word of its result or past the record";
   }
@@ -438,30 +428,29 @@ std::string Session::Invoke(const Call& call, Evaluated& evaluated) {
     error = std::string("the plug-in misused the host") +
             (faults == 0 ? ": " : " again; the first time: ") + QvxFirstFault();
   }
-  return error;
+  if (!error.empty()) Fail(error);
+  if (strict_ && !notes.empty()) Fail("--strict: " + notes.front());
+  return got;
 }
 
-std::string Session::ReadResult(const HostValue& result, Evaluated& evaluated) {
+// Prints the result record; error says what is wrong with it, if anything.
+Operand Session::ReadResult(const HostValue& result, std::string& error) {
   if (result.type == TYPE_INTEGER) {
-    evaluated.integer = result.integer;
     out_ << "= integer " << result.integer << "\n";
-    return {};
+    return Integer(result.integer);
   }
   if (result.type != TYPE_STRING) {
     out_ << "= type " << result.type << ", word " << Hex(result.integer) << "\n";
-    return "the plug-in gave a result of unknown type " + std::to_string(result.type);
+    error = "the plug-in gave a result of unknown type " + std::to_string(result.type);
+    return Integer(0);
   }
   const char16_t* end = std::char_traits<char16_t>::find(result.text, HOST_TEXT_UNITS, u'\0');
   if (!end) {
     out_ << "= text without its NUL\n";
-    return "the plug-in's text result is not NUL-terminated within its room";
+    error = "the plug-in's text result is not NUL-terminated within its room";
+    return Text({});
   }
-  evaluated.is_text = true;
-  evaluated.text.assign(result.text, end);
-  out_ << "= text " << QuoteText(evaluated.text) << " " << Units(evaluated.text.size()) << "\n";
-  return {};
-}
-
-void Session::PrintTrace(const std::vector<QvxCall>& log) {
-  for (const QvxCall& call : log) out_ << "  " << FormatHostCall(call) << "\n";
+  Operand text = Text(std::u16string(result.text, end));
+  out_ << "= text " << QuoteText(text.text) << " " << Units(text.text.size()) << "\n";
+  return text;
 }

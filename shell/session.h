@@ -16,44 +16,40 @@ class Session {
 
   // A fresh host: no variables, trace off, QVReadString behaving.
   void Start();
+  // With strict on, a call that prints a note fails its line.
+  void Strict(bool on) { strict_ = on; }
   // Gives what went wrong, or "" when the command ran. A failed expect is
-  // what went wrong too.
+  // what went wrong too. A read is the script runner's, not the session's.
   std::string Run(const Command& command);
   // Where the next command comes from ("FILE:LINE"), for a crash report.
   void At(std::string where) { where_ = std::move(where); }
 
  private:
-  // What a value evaluated to: a literal, or what a call left in its result.
-  struct Evaluated {
-    bool is_text = false;
-    int32_t integer = 0;
-    std::u16string text;
-  };
+  void Run(const Nothing&) {}
+  void Run(const Define& define);
+  void Run(const DefineArray& array);
+  void Run(const Set& set);
+  void Run(const Show& show);
+  void Run(const Vars&);
+  void Run(const Invoke& invoke) { Evaluate(invoke.call); }
+  void Run(const Expectation& expect);
+  void Run(const Trace& trace) { trace_ = trace.on; }
+  void Run(const ReadStringMode& mode);
+  void Run(const Read&);
+  void Run(const Help& help);
+  void Run(const Quit&) {}
 
-  std::string Run(const Nothing&) { return {}; }
-  std::string Run(const Define& define);
-  std::string Run(const DefineArray& array);
-  std::string Run(const Set& set);
-  std::string Run(const Show& show);
-  std::string Run(const Call& call);
-  std::string Run(const Expectation& expect);
-  std::string Run(const Trace& trace);
-  std::string Run(const ReadStringMode& mode);
-  std::string Run(const Help&);
-  std::string Run(const Quit&) { return {}; }
-
-  std::string SetVariable(const std::string& name, const Value& value);
-  std::string SetElement(const Target& given, const Value& value);
-  std::string ShowElements(const Target& given);
-  std::string ReadVariable(const std::string& name, Evaluated& evaluated);
-  std::string Evaluate(const Value& value, Evaluated& evaluated);
-  std::string Invoke(const Call& call, Evaluated& evaluated);
-  std::string MakeArgument(const Argument& argument, size_t position, HostValue& value);
-  std::string ReadResult(const HostValue& result, Evaluated& evaluated);
-  void PrintTrace(const std::vector<QvxCall>& log);
+  // A literal operand: what an operand or a sum gives.
+  Operand Evaluate(const Operand& operand);
+  Operand Evaluate(const Sum& sum);
+  Operand Invoke(const Operand& call);
+  std::vector<HostValue> MakeArguments(const std::vector<Operand>& arguments);
+  Operand ReadResult(const HostValue& result, std::string& error);
 
   UserFunctions functions_;
   std::ostream& out_;
   std::string where_ = "zelhost";
   bool trace_ = false;
+  bool strict_ = false;
+  bool readstring_normal_ = true;
 };

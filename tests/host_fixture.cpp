@@ -359,12 +359,6 @@ int32_t HostTest::IntOf(std::u16string_view name) {
   return value;
 }
 
-QvxVarInfo HostTest::InfoOf(std::u16string_view name) {
-  QvxVarInfo info{};
-  QvxDescribe(Z(name).c_str(), &info);
-  return info;
-}
-
 const HostValue& HostTest::Call(UserFunction fn, const std::vector<Arg>& args, int32_t argc) {
   if (argc < 0) argc = static_cast<int32_t>(args.size());
   args_.clear();

@@ -70,7 +70,6 @@ class HostTest : public ::testing::Test {
   std::vector<int32_t> Elements(std::u16string_view array, int32_t first, int32_t count);
   std::u16string TextOf(std::u16string_view name);
   int32_t IntOf(std::u16string_view name);
-  QvxVarInfo InfoOf(std::u16string_view name);  // all zero when no variable has the name
 
   // Calls: the result record is prepared with QvxPrepareResult (every byte
   // QVX_FILL) and the log cleared just before the call; the argument records

@@ -59,7 +59,7 @@ TEST_F(RuntimeAddressing, WriteStoresInTheAddressedElementOnly) {
 
 TEST_F(RuntimeAddressing, ElementsStartAtZeroAndReachTheHighestIndex) {
   DefineArray(u"Big", QVX_HIGHEST_MAX);
-  EXPECT_EQ(InfoOf(u"Big").highest, QVX_HIGHEST_MAX);
+  EXPECT_EQ(QvxArrayHighest(u"Big"), QVX_HIGHEST_MAX);
   EXPECT_EQ(Elements(u"Big", QVX_HIGHEST_MAX - 1, 2), (std::vector<int32_t>{0, 0}));
   DefineInt(u"Last", QVX_HIGHEST_MAX);
   VarRef last = Ref(u"Big[Last]");

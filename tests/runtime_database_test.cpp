@@ -49,36 +49,6 @@ TEST_F(RuntimeDatabase, DefinitionsRefuseBadNamesAndSizes) {
   EXPECT_EQ(TextOf(u"T"), longest);
 }
 
-TEST_F(RuntimeDatabase, DescribeGivesKindHighestAndDefinitionWithoutLogging) {
-  const int32_t n = DefineInt(u"N", 4);
-  const int32_t t = DefineText(u"T", u"abc");
-  const int32_t a = DefineArray(u"A", 9);
-  const int32_t u = DefineArray(u"U", 3, false);
-  struct Case {
-    const char16_t* name;
-    int32_t found;
-    QvxVarInfo info;
-  };
-  const Case cases[] = {
-      {u"N", 1, {n, QVX_KIND_INTEGER, 0, 1}}, {u"T", 1, {t, QVX_KIND_TEXT, 0, 1}},
-      {u"A", 1, {a, QVX_KIND_ARRAY, 9, 1}},   {u"U", 1, {u, QVX_KIND_ARRAY, 3, 0}},
-      {u"nope", 0, {0, QVX_KIND_NONE, 0, 0}}, {u"A[1]", 0, {0, QVX_KIND_NONE, 0, 0}},
-      {nullptr, 0, {0, QVX_KIND_NONE, 0, 0}},
-  };
-  QvxLogClear();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name != nullptr ? Printable(c.name) : "null");
-    QvxVarInfo info{-1, -1, -1, -1};
-    EXPECT_EQ(QvxDescribe(c.name, &info), c.found);
-    EXPECT_EQ(info.number, c.info.number);
-    EXPECT_EQ(info.kind, c.info.kind);
-    EXPECT_EQ(info.highest, c.info.highest);
-    EXPECT_EQ(info.has_definition, c.info.has_definition);
-  }
-  EXPECT_EQ(QvxDescribe(u"N", nullptr), 0);
-  EXPECT_EQ(QvxLogCount(), 0);
-}
-
 TEST_F(RuntimeDatabase, AccessorsWorkOnTheirOwnKindOnly) {
   DefineInt(u"N", 4);
   DefineText(u"T", u"abc");
@@ -89,6 +59,7 @@ TEST_F(RuntimeDatabase, AccessorsWorkOnTheirOwnKindOnly) {
   EXPECT_EQ(QvxGetInt(u"A", &value), 0);
   EXPECT_EQ(QvxSetText(u"N", u"x"), 0);
   EXPECT_EQ(QvxGetText(u"N", buffer, 4), -1);
+  EXPECT_EQ(QvxArrayHighest(u"N"), -1);
   EXPECT_EQ(QvxSetElement(u"T", 0, 1), 0);
   EXPECT_EQ(QvxSetElement(u"A", 3, 1), 0);
   EXPECT_EQ(QvxSetElement(u"A", -1, 1), 0);
@@ -103,6 +74,28 @@ TEST_F(RuntimeDatabase, AccessorsWorkOnTheirOwnKindOnly) {
   EXPECT_EQ(std::u16string_view(buffer), u"lon");
   EXPECT_NE(QvxSetElement(u"A", 2, 77), 0);
   EXPECT_EQ(Elements(u"A", 0, 3), (std::vector<int32_t>{0, 0, 77}));
+}
+
+// One query gives a variable's kind and whether QVFindVar finds its
+// definition.
+TEST_F(RuntimeDatabase, KindAndDefinitionInOneQuery) {
+  DefineInt(u"N", 4);
+  DefineText(u"T", u"abc");
+  DefineArray(u"A", 2);
+  DefineArray(u"U", 2, false);
+  const struct {
+    const char16_t* name;
+    int32_t kind;
+    int32_t has_definition;
+  } cases[] = {{u"N", QVX_KIND_INT, 1},   {u"T", QVX_KIND_TEXT, 1},    {u"A", QVX_KIND_ARRAY, 1},
+               {u"U", QVX_KIND_ARRAY, 0}, {u"nope", QVX_KIND_NONE, 0}, {u"A[1]", QVX_KIND_NONE, 0}};
+  for (const auto& c : cases) {
+    int32_t has_definition = -1;
+    EXPECT_EQ(QvxVarKind(c.name, &has_definition), c.kind) << Printable(c.name);
+    EXPECT_EQ(has_definition, c.has_definition) << Printable(c.name);
+    EXPECT_EQ(QvxVarKind(c.name, nullptr), c.kind);
+  }
+  EXPECT_EQ(QvxVarKind(nullptr, nullptr), QVX_KIND_NONE);
 }
 
 // The bulk copies take the whole range or nothing: a refused one leaves both
@@ -143,8 +136,7 @@ TEST_F(RuntimeDatabase, RedefinitionReplacesKindAndValue) {
   EXPECT_EQ(DefineArray(u"X", 3), number);
   EXPECT_EQ(Elements(u"X", 0, 4), (std::vector<int32_t>{0, 0, 0, 0})) << "elements 0 until written";
   EXPECT_EQ(DefineText(u"X", u"now text"), number);
-  EXPECT_EQ(InfoOf(u"X").kind, QVX_KIND_TEXT);
-  EXPECT_EQ(InfoOf(u"X").highest, 0);
+  EXPECT_EQ(QvxArrayHighest(u"X"), -1);
   EXPECT_EQ(TextOf(u"X"), u"now text");
 }
 
@@ -184,13 +176,13 @@ TEST_F(RuntimeDatabase, ArrayShrinksAfterItsElementOperations) {
   EXPECT_EQ((def->word >> 7) & 0x1FFFF, 9u);
   EXPECT_EQ(QVWriteInt2(&ref, 25, -1, -1, -1, 0), 1);
   EXPECT_EQ((def->word >> 7) & 0x1FFFF, 3u);
-  EXPECT_EQ(InfoOf(u"A").highest, 3);
+  EXPECT_EQ(QvxArrayHighest(u"A"), 3);
   EXPECT_EQ(Elements(u"A", 0, 4), (std::vector<int32_t>{10, 11, 12, 13}));
 
   // The shrink happened once, and reaching past the new end is a fault.
   ref.index = -3;
   EXPECT_EQ(QVReadInt(&ref), 13);
-  EXPECT_EQ(InfoOf(u"A").highest, 3);
+  EXPECT_EQ(QvxArrayHighest(u"A"), 3);
   ref.index = -4;
   EXPECT_EQ(QVReadInt(&ref), 0);
   EXPECT_EQ(QvxFaultCount(), 1);

@@ -1,5 +1,6 @@
 // The call log: what it records, in which order, and when it records nothing.
 #include <cstring>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -72,6 +73,57 @@ TEST_F(RuntimeLog, FailedLookupLogsZeroRefAndTruncatedName) {
   EXPECT_EQ(std::memcmp(log[0].ref, zero, 10), 0);
   EXPECT_EQ(std::u16string_view(log[0].name), name.substr(0, QVX_NAME_LOG - 1));
   ExpectOps({Op::GetVarFails(name)});
+}
+
+// Why a name did not resolve, as the log gives it; 0 when it did.
+TEST_F(RuntimeLog, AFailedLookupSaysWhy) {
+  DefineArray(u"A", 9);
+  DefineText(u"T", u"hi");
+  DefineInt(u"I", 2);
+  const struct {
+    std::u16string name;
+    int32_t why;
+  } cases[] = {
+      {u"A[I]", 0},
+      {u"", QVX_NAME_SYNTAX},
+      {u"A[1]x", QVX_NAME_SYNTAX},
+      {u"A B", QVX_NAME_SYNTAX},
+      {u"A[-1]", QVX_NAME_BAD_INDEX},
+      {u"A[32769]", QVX_NAME_BAD_INDEX},
+      {u"A[", QVX_NAME_BAD_INDEX},
+      {u"A[1", QVX_NAME_BAD_INDEX},
+      {u"NOPE", QVX_NAME_UNKNOWN},
+      {u"NOPE[1]", QVX_NAME_UNKNOWN},
+      {u"T[1]", QVX_NAME_NOT_ARRAY},
+      {u"A[J]", QVX_NAME_UNKNOWN_INDEX},
+      {u"A[T]", QVX_NAME_INDEX_NOT_INT},
+  };
+  for (const auto& c : cases) {
+    QvxLogClear();
+    VarRef ref{};
+    DBGetVar(&ref, c.name.c_str());
+    const std::vector<QvxCall> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].detail, c.why) << Printable(c.name);
+  }
+}
+
+// QVReadString's entry holds the whole length of the text the host had,
+// however much the buffer took.
+TEST_F(RuntimeLog, AReadStringSaysHowLongTheTextWas) {
+  DefineText(u"T", std::u16string(1030, u'x'));
+  DefineInt(u"N", -123);
+  VarRef text{};
+  VarRef number{};
+  QvxResolve(u"T", &text);
+  QvxResolve(u"N", &number);
+  char16_t buffer[1025];
+  QVReadString(&text, buffer, 1025);
+  QVReadString(&number, buffer, 1025);
+  const std::vector<QvxCall> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].detail, 1030);
+  EXPECT_EQ(log[1].detail, 4);
 }
 
 TEST_F(RuntimeLog, OffRecordsNothingButOperationsStillWork) {

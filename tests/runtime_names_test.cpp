@@ -172,7 +172,7 @@ TEST_F(RuntimeNames, NamesAreCaseSensitiveAndRedefinitionKeepsTheNumber) {
   int32_t lower = DefineText(u"i", u"other");
   EXPECT_NE(lower, upper);
   EXPECT_EQ(DefineArray(u"I", 5), upper);
-  EXPECT_EQ(InfoOf(u"I").highest, 5);
+  EXPECT_EQ(QvxArrayHighest(u"I"), 5);
   auto ref = Get(u"A[I]");
   EXPECT_FALSE(ref.has_value()) << "I is no longer an integer variable";
 }

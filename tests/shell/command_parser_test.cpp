@@ -24,42 +24,43 @@ std::string Units(const std::u16string& text) {
   return "[" + out + "]";
 }
 
-std::string Describe(const Call& call) {
-  std::string out = call.function == Function::User5 ? "User5(" : "User6(";
-  for (size_t i = 0; i < call.arguments.size(); ++i) {
-    const Argument& a = call.arguments[i];
-    out += i ? ", " : "";
-    if (a.kind == Argument::Kind::Integer) out += std::to_string(a.integer);
-    if (a.kind == Argument::Kind::Text) out += Units(a.text);
-    if (a.kind == Argument::Kind::Variable) out += "var " + a.name;
+std::string Index(const ::Index& index) {
+  return index.variable.empty() ? std::to_string(index.literal) : "var " + index.variable;
+}
+
+std::string Describe(const Operand& operand) {
+  switch (operand.kind) {
+    case Operand::Kind::Integer:
+      return std::to_string(operand.integer);
+    case Operand::Kind::Text:
+      return Units(operand.text);
+    case Operand::Kind::Variable:
+      return "var " + operand.name;
+    case Operand::Kind::Element:
+      return operand.name + "[" + Index(operand.index) + "]";
+    case Operand::Kind::Call:
+      break;
+  }
+  std::string out = operand.function == Function::User5 ? "User5(" : "User6(";
+  for (size_t i = 0; i < operand.arguments.size(); ++i) {
+    out += (i ? ", " : "") + Describe(operand.arguments[i]);
   }
   return out + ")";
 }
 
-std::string Describe(const Value& value) {
-  switch (value.kind) {
-    case Value::Kind::Integer:
-      return std::to_string(value.integer);
-    case Value::Kind::Text:
-      return Units(value.text);
-    case Value::Kind::Variable:
-      return "var " + value.name;
-    case Value::Kind::Call:
-      return Describe(value.call);
+std::string Describe(const Sum& sum) {
+  std::string out;
+  for (const Term& term : sum) {
+    out += (out.empty() ? "" : term.minus ? " - " : " + ") + Describe(term.operand);
   }
-  return "?";
-}
-
-std::string Index(int32_t literal, const std::string& variable) {
-  return variable.empty() ? std::to_string(literal) : "var " + variable;
+  return out;
 }
 
 std::string Describe(const Target& target) {
   std::string out = target.name;
-  const std::string first = Index(target.first, target.first_variable);
-  if (target.kind == Target::Kind::Element) out += "[" + first + "]";
+  if (target.kind == Target::Kind::Element) out += "[" + Index(target.first) + "]";
   if (target.kind == Target::Kind::Range) {
-    out += "[" + first + ".." + Index(target.last, target.last_variable) + "]";
+    out += "[" + Index(target.first) + ".." + Index(target.last) + "]";
   }
   return out;
 }
@@ -79,16 +80,17 @@ struct Describer {
     return "set " + Describe(s.target) + " = " + Describe(s.value);
   }
   std::string operator()(const Show& s) const { return "show " + Describe(s.target); }
-  std::string operator()(const Call& c) const { return Describe(c); }
+  std::string operator()(const Vars&) const { return "vars"; }
+  std::string operator()(const Invoke& c) const { return Describe(c.call); }
   std::string operator()(const Trace& t) const { return t.on ? "trace on" : "trace off"; }
   std::string operator()(const ReadStringMode& m) const {
     return "readstring " + std::to_string(static_cast<int>(m.mode));
   }
   std::string operator()(const Expectation& e) const {
-    return "expect " + (e.is_call ? Describe(e.call) : Describe(e.target)) +
-           " == " + Describe(e.expected);
+    return "expect " + Describe(e.left) + (e.equal ? " == " : " != ") + Describe(e.right);
   }
-  std::string operator()(const Help&) const { return "help"; }
+  std::string operator()(const Read& r) const { return "read [" + r.file + "]"; }
+  std::string operator()(const Help& h) const { return "help " + h.command; }
   std::string operator()(const Quit&) const { return "quit"; }
 };
 
@@ -133,7 +135,12 @@ TEST(CommandParser, EachFormOfLine) {
       {"host readstring untouched", "readstring 1"},
       {"host readstring unterminated", "readstring 2"},
       {"host readstring filled", "readstring 3"},
-      {"help", "help"},
+      {"help", "help "},
+      {"help set", "help set"},
+      {"help exit", "help exit"},
+      {"vars", "vars"},
+      {"read examples/01-round-trip.zel", "read [examples/01-round-trip.zel]"},
+      {"read \"a file.zel\" # comment", "read [a file.zel]"},
       {"quit", "quit"},
       {"exit # done", "quit"},
       {"int M = N", "int M = var N"},
@@ -143,10 +150,18 @@ TEST(CommandParser, EachFormOfLine) {
       {"show A[I..9]", "show A[var I..9]"},
       {"show A[9..J]", "show A[9..var J]"},  // empty or not: known only when run
       {"set A[I] = 0x41", "set A[var I] = 65"},
-      {"expect N == 3", "expect N == 3"},
+      {"expect N == 3", "expect var N == 3"},
+      {"expect N != -3", "expect var N != -3"},
+      {"expect T == S", "expect var T == var S"},
+      {"expect T != A[I]", "expect var T != A[var I]"},
+      {"int M = A[3]", "int M = A[3]"},
+      {"set P = P + 3", "set P = var P + 3"},
+      {"set P = P+N-1", "set P = var P + var N - 1"},
+      {"int Q = 5 - -3", "int Q = 5 - -3"},
+      {"set A[I] = I + 1", "set A[var I] = var I + 1"},
       {"expect A[2] == 0x6548", "expect A[2] == 25928"},
       {"expect A[I] == -1", "expect A[var I] == -1"},
-      {"expect T == \"Hi\"", "expect T == [0048 0069]"},
+      {"expect T == \"Hi\"", "expect var T == [0048 0069]"},
       {"expect User5(\"A[2]\", 3) == \"\"", "expect User5([0041 005B 0032 005D], 3) == []"},
       {"expect User6(\"T\", \"A\")==3", "expect User6([0054], [0041]) == 3"},
       // Keywords are words only where a command starts.
@@ -201,12 +216,24 @@ TEST(CommandParser, BadLinesSayWhatIsWrong) {
       {"int N = \"x\"", "int N takes a number, not a text"},
       {"text T = 5", "text T takes a text in double quotes, not a number"},
       {"set N = (", "expected a number, a text, a variable or a call, found '('"},
-      {"expect N", "expected '==', found end of line"},
-      {"expect N = 3", "expected '==', found '='"},
-      {"expect N == M", "expected a number or a text in double quotes, found 'M'"},
-      {"expect A[0..2] == 1", "expect takes one element, not a range"},
+      {"expect N", "expected '==' or '!=', found end of line"},
+      {"expect N = 3", "expected '==' or '!=', found '='"},
+      {"expect 3 == N", "expect takes a variable, an element or a call on the left, found '3'"},
+      {"expect A[0..2] == 1", "a range is not one value; name one element, as in A[0]"},
       {"expect User5(\"A\", 1) == User5(\"A\", 1)",
-       "expected a number or a text in double quotes, found 'User5'"},
+       "a call cannot stand on the right of expect; keep what it gives in a variable first"},
+      {"set A[I + 1] = 0", "expected ']', found '+'"},
+      {"set P = P + \"x\"",
+       "'+' takes integers and integer variables, not a text, an element or a call"},
+      {"set T = \"x\" + 1",
+       "'+' takes integers and integer variables, not a text, an element or a call"},
+      {"set P = P - User5(\"A\", 1)", "'+' and '-' take no call"},
+      {"set P = P +", "expected an integer or an integer variable, found end of line"},
+      {"text T = S + 1", "text T takes a text in double quotes, not a number"},
+      {"help frob", "no command 'frob' (try 'help')"},
+      {"vars N", "unexpected 'N' after the command"},
+      {"read", "expected the name of a script file, found end of line"},
+      {"read \"unterminated", "expected '\"', found end of line"},
       {"show A[I..]", "expected an integer, found ']'"},
       {"int N = 12abc", "bad number '12abc'"},
       {"int N = 0x", "bad number '0x'"},

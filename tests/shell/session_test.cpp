@@ -86,6 +86,15 @@ TEST(Session, CommandsTheHostCannotCarryOutSayWhy) {
       {"text L = \"" + std::string(65536, 'x') + "\"",
        "a text of 65536 units does not fit a host text variable (at most 65535)"},
       {"set N = User5(\"A\", 1)", "User5 gave a text, but N takes a number"},
+      {"int M = A[10]", "A[10] is outside A[0..9]"},
+      {"text S = A[1]", "A[1] is an integer, but S takes a text"},
+      {"set N = 2147483647 + 1", "the sum leaves the 32 bits of an integer (2147483648 so far)"},
+      {"set N = -2147483647 - K", "the sum leaves the 32 bits of an integer (-2147483659 so far)"},
+      {"set N = N + T", "T is a text; '+' and '-' take integers"},
+      {"set N = N + X", "unknown variable X"},
+      {"set N = N + A", "A is an array; name one element, as in A[0]"},
+      {"User5(\"A\", A[X])", "argument 2: unknown variable X"},
+      {"expect T == X", "unknown variable X"},
       {"text U = User6(\"T\", \"A\")", "User6 gave an integer, but U takes a text"},
   };
   for (const Case& c : cases) {
@@ -159,24 +168,52 @@ void MisusesHost(HostValue* result, int32_t argc, HostValue** argv) {
   QVReadInt(&nothing);
 }
 
+// Looks the array up whatever the count, as a faulty plug-in might; the
+// shell's notes must not read arguments that are not there.
+void LooksUpAnyway(HostValue* result, int32_t argc, HostValue** argv) {
+  EmptyText(result, argc, argv);
+  VarRef ref{};
+  VarDef* def = nullptr;
+  const bool named = argc >= 1 && argv[0]->type == TYPE_STRING;
+  if (DBGetVar(&ref, named ? argv[0]->text : u"A")) QVFindVar(&ref, &def, 0, 1);
+}
+
 TEST(Session, APlugInThatMisbehavesIsCalledOut) {
+  const char* const kTakes = "it takes the array's name (a text) and a count (an integer)\n";
   const struct {
     UserFunction function;
+    std::string line;
     std::string out;
     std::string message;
   } cases[] = {
-      {UnknownType, "= type 7, word 0x00001234\n", "the plug-in gave a result of unknown type 7"},
-      {NoNul, "= text without its NUL\n",
+      {UnknownType, "User5(\"A\", 1)", "= type 7, word 0x00001234\n",
+       "the plug-in gave a result of unknown type 7"},
+      {NoNul, "User5(\"A\", 1)", "= text without its NUL\n",
        "the plug-in's text result is not NUL-terminated within its room"},
-      {TouchesHostWord, "= integer 0\n",
+      {TouchesHostWord, "User5(\"A\", 1)", "= integer 0\n",
        "the plug-in wrote to the host's word of its result or past the record"},
-      {MisusesHost, "= integer 0\n", "the plug-in misused the host: "},
+      {MisusesHost, "User5(\"A\", 1)", "= integer 0\n", "the plug-in misused the host: "},
+      {LooksUpAnyway, "User5()",
+       std::string("= text \"\" (0 units)\nnote: User5 got 0 arguments; ") + kTakes, ""},
+      {LooksUpAnyway, "User5(\"A\")",
+       std::string("= text \"\" (0 units)\nnote: User5 got 1 argument; ") + kTakes, ""},
   };
   for (const auto& c : cases) {
-    const Outcome outcome = RunLines({c.function, c.function}, {"User5(\"A\", 1)"});
-    EXPECT_EQ(outcome.out, c.out);
-    EXPECT_EQ(outcome.errors.substr(0, c.message.size()), c.message);
+    const Outcome outcome = RunLines({c.function, c.function}, {"array A[9]", c.line});
+    EXPECT_EQ(outcome.out, c.out) << c.line;
+    EXPECT_EQ(outcome.errors.substr(0, c.message.size()), c.message) << c.line;
   }
+}
+
+// The note lines of a call's output, without "note: ".
+std::string Notes(const std::string& out) {
+  std::string notes;
+  for (size_t at = out.find("note: "); at != std::string::npos; at = out.find("note: ", at)) {
+    const size_t end = out.find('\n', at);
+    notes += out.substr(at + 6, end - at - 6) + "\n";
+    at = end;
+  }
+  return notes;
 }
 
 // With the real plug-in: what a call prints after its result, read from the
@@ -220,9 +257,8 @@ TEST(Session, ANoteSaysWhyACallMovedNothing) {
       {"User6(N, \"A\")",
        "argument 1 is an integer; User6 takes the names of a variable and of "
        "an array (two texts)"},
-      // Calls that moved elements need no note, even when they stopped early.
-      {"User6(\"T\", \"A[8]\")", ""},
-      {"User5(\"A[9]\", 5)", ""},
+      // Calls that moved all they were asked to need no note.
+      {"User6(\"T\", \"A[7]\")", ""},
       {"User5(\"A\", N)", ""},
   };
   for (const Case& c : cases) {
@@ -230,15 +266,110 @@ TEST(Session, ANoteSaysWhyACallMovedNothing) {
     lines.push_back(c.line);
     const Outcome outcome = RunLines({User5, User6}, lines);
     EXPECT_EQ(outcome.errors, "") << c.line;
-    const size_t note = outcome.out.find("note: ");
-    const std::string got = note == std::string::npos ? "" : outcome.out.substr(note + 6);
-    EXPECT_EQ(got, c.message.empty() ? "" : c.message + "\n") << c.line;
+    EXPECT_EQ(Notes(outcome.out), c.message.empty() ? "" : c.message + "\n") << c.line;
   }
 }
 
+// Every way a call that moved elements can lose some of what it was given.
+TEST(Session, ANoteNamesEveryLoss) {
+  const std::string long_text = "text LONG = \"" + std::string(1030, 'x') + "\"";
+  const std::vector<std::string> setup = {"array A[99]", "array BIG[40000]", "text T = \"Hello\"",
+                                          "int N = 3", long_text};
+  const Case cases[] = {
+      {"User6(\"LONG\", \"A\")",
+       "6 characters of the source past 1024 dropped: User6 takes at most 1024\n"
+       "the run ended at A[99], the highest index of A: 100 of 512 elements written"},
+      {"User6(\"LONG\", \"BIG\")",
+       "6 characters of the source past 1024 dropped: User6 takes at most 1024"},
+      {"User6(\"T\", \"A[99]\")",
+       "the run ended at A[99], the highest index of A: 1 of 3 elements written"},
+      {"User6(\"T\", \"BIG[32767]\")",
+       "the run ended after element 32768, the highest an element reference can hold: 2 of 3 "
+       "elements written"},
+      {"User5(\"A[98]\", 3)",
+       "the run ended at A[99], the highest index of A: 2 of 3 elements read"},
+      {"User5(\"BIG\", 2000)", "a count of 2000 is capped at 1025 elements"},
+      {"User5(\"A\", 2000)",
+       "a count of 2000 is capped at 1025 elements\n"
+       "the run ended at A[99], the highest index of A: 100 of 1025 elements read"},
+      {"set T = \"Zo\u00EB \u20AC5\"", ""},
+      {"User6(\"T\", \"A\")",
+       "character 5 of the source, U+20AC, is above 255: it will not come back unchanged"},
+      {"User6(\"T\", \"A[98]\")",  // the character is not stored at all
+       "the run ended at A[99], the highest index of A: 2 of 3 elements written"},
+      {"User5(\"T\", 1)", "T is a text variable, not an array"},
+      {"User6(\"T\", \"N\")", "N is an integer variable, not an array"},
+      {"User5(\"A\", 1, 2, \"x\")", "2 arguments after the second ignored"},
+      {"User6(\"T\", \"A\", 1)",
+       "1 argument after the second ignored\n"
+       "character 5 of the source, U+20AC, is above 255: it will not come back unchanged"},
+  };
+  std::vector<std::string> lines = setup;
+  for (const Case& c : cases) {
+    lines.push_back(c.line);
+    if (c.message.empty()) continue;  // a change of the setup from here on
+    const Outcome outcome = RunLines({User5, User6}, lines);
+    EXPECT_EQ(outcome.errors, "") << c.line;
+    EXPECT_EQ(Notes(outcome.out), c.message + "\n") << c.line;
+    lines.pop_back();
+  }
+}
+
+TEST(Session, StrictMakesANoteFailItsLine) {
+  std::ostringstream out;
+  Session session({User5, User6}, out);
+  session.Start();
+  session.Strict(true);
+  const auto run = [&session](const std::string& line) {
+    return session.Run(ParseLine(line).command);
+  };
+  EXPECT_EQ(run("array A[9]"), "");
+  EXPECT_EQ(run("User5(\"A\", 3)"), "");
+  EXPECT_EQ(run("User5(\"A\", 30)"),
+            "--strict: the run ended at A[9], the highest index of A: 10 of 30 elements read");
+  EXPECT_EQ(run("User5(\"NOPE\", 1)"), "--strict: \"NOPE\" names no variable");
+}
+
+TEST(Session, VarsListsEveryVariable) {
+  EXPECT_EQ(RunLines({EmptyText, Zero}, {"vars"}).out, "  (no variables)\n");
+  const Outcome outcome =
+      RunLines({EmptyText, Zero},
+               {"text T = \"H\u00E9\"", "int N = -1", "array A[99]", "array U[3] undefined",
+                "text L = \"" + std::string(50, 'x') + "\"", "vars"});
+  EXPECT_EQ(outcome.out,
+            "  A = array [0..99]\n"
+            "  L = text \"" +
+                std::string(40, 'x') +
+                "\"... (50 units)\n"
+                "  N = integer -1 (0xFFFFFFFF)\n"
+                "  T = text \"H\u00E9\" (2 units)\n"
+                "  U = array [0..3], no definition\n");
+}
+
+TEST(Session, HelpListsTheCommandsOrOne) {
+  const Outcome all = RunLines({EmptyText, Zero}, {"help"});
+  EXPECT_EQ(all.out.substr(0, all.out.find('\n')),
+            "commands, one per line ('#' starts a comment):");
+  for (const char* word : {"int", "set", "User5", "expect", "read", "vars", "quit"}) {
+    EXPECT_NE(all.out.find("\n  " + std::string(word)), std::string::npos) << word;
+  }
+  EXPECT_EQ(RunLines({EmptyText, Zero}, {"help exit"}).out,
+            "  quit                          stop: no further line or script runs (exit too)\n");
+  const std::string set = RunLines({EmptyText, Zero}, {"help set"}).out;
+  EXPECT_EQ(set.substr(0, 12), "  set N = 7 ");
+  EXPECT_NE(set.find("  set P = P + N - 1 "), std::string::npos);
+}
+
 TEST(Session, ExpectPassesQuietlyAndSaysWhatItGotOtherwise) {
-  const std::vector<std::string> setup = {"array A[9]", "text T = \"Hello\"",
-                                          "int N = User6(\"T\", \"A[2]\")", "int I = 2"};
+  const std::string long_text = std::string(1000, 'x') + "y" + std::string(29, 'x');
+  const std::vector<std::string> setup = {
+      "array A[9]",
+      "text T = \"Hello\"",
+      "text S = \"Hello\"",
+      "int N = User6(\"T\", \"A[2]\")",
+      "int I = 2",
+      "text L = \"" + long_text + "\"",
+      "text M = \"" + std::string(1000, 'x') + "z" + std::string(29, 'x') + "\""};
   const Case cases[] = {
       {"expect N == 3", ""},
       {"expect A[2] == 0x6548", ""},
@@ -249,8 +380,28 @@ TEST(Session, ExpectPassesQuietlyAndSaysWhatItGotOtherwise) {
       {"expect User6(\"T\", \"A\") == 3", ""},
       {"expect N == 4", "expected 4 (0x00000004), got 3 (0x00000003)"},
       {"expect A[4] == 0", "expected 0 (0x00000000), got 111 (0x0000006F)"},
-      {"expect T == \"Hell\"", "expected \"Hell\", got \"Hello\""},
-      {"expect User5(\"A[2]\", 2) == \"Hello\"", "expected \"Hello\", got \"Hell\""},
+      {"expect T == \"Hell\"",
+       "expected \"Hell\" (4 units), got \"Hello\" (5 units), first difference at unit 5"},
+      {"expect User5(\"A[2]\", 2) == \"Hello\"",
+       "expected \"Hello\" (5 units), got \"Hell\" (4 units), first difference at unit 5"},
+      {"expect T != \"x\"", ""},
+      {"expect T != \"Hello\"", "expected a text other than \"Hello\", got it"},
+      {"expect N != 3", "expected an integer other than 3 (0x00000003), got it"},
+      {"expect T != 3", "expected an integer other than 3 (0x00000003), got \"Hello\""},
+      {"expect T == S", ""},
+      {"expect T != S", "expected a text other than \"Hello\", got it"},
+      {"expect N == I", "expected 2 (0x00000002), got 3 (0x00000003)"},
+      {"expect A[I] == A[2]", ""},
+      {"expect User6(\"T\", \"A\") != N", "expected an integer other than 3 (0x00000003), got it"},
+      {"expect L == M",
+       "expected 1030 units, got 1030, first difference at unit 1001: expected "
+       "...\"xxxxxxxxzxxxxxxxxxxxxxxx\"..., got ...\"xxxxxxxxyxxxxxxxxxxxxxxx\"..."},
+      {"expect L == T",
+       "expected 5 units, got 1030, first difference at unit 1: expected \"Hello\", got "
+       "\"xxxxxxxxxxxxxxxxxxxxxxxx\"..."},
+      {"expect T == L",
+       "expected 1030 units, got 5, first difference at unit 1: expected "
+       "\"xxxxxxxxxxxxxxxxxxxxxxxx\"..., got \"Hello\""},
       {"expect User6(\"T\", \"A[9]\") == 3", "expected 3 (0x00000003), got 1 (0x00000001)"},
       {"expect T == 5", "expected 5 (0x00000005), got \"Hello\""},
       {"expect N == \"3\"", "expected \"3\", got 3 (0x00000003)"},
