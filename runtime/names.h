@@ -39,7 +39,6 @@ constexpr int32_t kLiteralIndexMax = 32768;
 // index variable only of integer kind); ref is filled only then, as DBGetVar
 // fills it, and otherwise *why (unless null) gets the QVX_NAME_ reason. The
 // literal index is not compared with the array's highest index.
-int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref,
-                    int32_t* why = nullptr);
+int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref, int32_t* why = nullptr);
 
 }  // namespace quorvex

@@ -8,8 +8,7 @@
 namespace quorvex {
 
 void CallLog::Record(int32_t op, const VarRef* ref, int32_t result,
-                     std::initializer_list<int32_t> args, const char16_t* name,
-                     int32_t detail) {
+                     std::initializer_list<int32_t> args, const char16_t* name, int32_t detail) {
   if (static_cast<int32_t>(calls.size()) >= QVX_LOG_CAP) {
     ++dropped;
     return;
