@@ -12,8 +12,6 @@
 
 #include "quorvex_api.h"
 
-using UserFunction = void (*)(HostValue* result, int32_t argc, HostValue** argv);
-
 // The elements that the index word can address.
 constexpr int32_t ADDRESSABLE_HIGHEST = 32768;
 

@@ -28,6 +28,10 @@ static_assert(offsetof(HostValue, integer) == 8);
 static_assert(offsetof(HostValue, text) == 8);
 static_assert(sizeof(char16_t) == 2);
 
+// A user function as the host calls it: the result record, the argument
+// count, the argument records.
+using UserFunction = void (*)(HostValue* result, int32_t argc, HostValue** argv);
+
 // A reference to a variable or to one element of an array variable.
 struct VarRef {
   uint16_t number;  // variable number

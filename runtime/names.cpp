@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include <algorithm>
+
 #include "quorvex_api.h"
 
 namespace quorvex {
@@ -67,6 +69,42 @@ std::optional<ParsedName> Parse(const char16_t* text, bool& in_brackets) {
   return parsed;
 }
 
+// The index word DBGetVar stores for a parsed name; 0, or why the name does
+// not denote a variable.
+int32_t IndexWordOf(Database& database, const ParsedName& parsed, const Variable& variable,
+                    int16_t& index) {
+  if (parsed.form == IndexForm::None) {
+    index = 0;
+    return 0;
+  }
+  // An index only makes sense on an array.
+  if (variable.kind != Kind::Array) return QVX_NAME_NOT_ARRAY;
+  if (parsed.form == IndexForm::Literal) {
+    index = static_cast<int16_t>(-parsed.literal);
+    return 0;
+  }
+  const Variable* index_variable = database.Find(parsed.index_name);
+  if (index_variable == nullptr) return QVX_NAME_UNKNOWN_INDEX;
+  if (index_variable->kind != Kind::Int) return QVX_NAME_INDEX_NOT_INT;
+  index = static_cast<int16_t>(index_variable->number);
+  return 0;
+}
+
+// 0 with ref filled, or why the name denotes no variable.
+int32_t Resolve(Database& database, const char16_t* name, VarRef* ref) {
+  bool bad_index = false;
+  auto parsed = ParseName(name, &bad_index);
+  if (!parsed) return bad_index ? QVX_NAME_BAD_INDEX : QVX_NAME_SYNTAX;
+  const Variable* variable = database.Find(parsed->base);
+  if (variable == nullptr) return QVX_NAME_UNKNOWN;
+  int16_t index = 0;
+  if (const int32_t why = IndexWordOf(database, *parsed, *variable, index); why != 0) return why;
+  ref->number = variable->number;
+  ref->index = index;
+  std::copy_n(variable->host, 6, ref->host);
+  return 0;
+}
+
 }  // namespace
 
 std::optional<ParsedName> ParseName(const char16_t* text, bool* bad_index) {
@@ -80,6 +118,12 @@ std::optional<std::u16string_view> ParsePlainName(const char16_t* text) {
   auto parsed = ParseName(text);
   if (!parsed || parsed->form != IndexForm::None) return std::nullopt;
   return parsed->base;
+}
+
+int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref, int32_t* why) {
+  const int32_t reason = Resolve(database, name, ref);
+  if (why != nullptr) *why = reason;
+  return reason == 0 ? 1 : 0;
 }
 
 }  // namespace quorvex

@@ -1,4 +1,5 @@
-// The syntax of variable names as DBGetVar and the test API read them:
+// Variable names as DBGetVar and the test API read them, and what they denote.
+// The syntax:
 //   NAME        a variable
 //   NAME[12]    an array element by literal index, 0 to 32768 (1 to 5 digits)
 //   NAME[IDX]   an array element whose index is the integer variable IDX
@@ -10,6 +11,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "host_records.h"
+#include "variables.h"
 
 namespace quorvex {
 
@@ -30,5 +34,11 @@ std::optional<ParsedName> ParseName(const char16_t* text, bool* bad_index = null
 std::optional<std::u16string_view> ParsePlainName(const char16_t* text);
 
 constexpr int32_t LITERAL_INDEX_MAX = 32768;
+
+// Nonzero when the name denotes a variable (an index only on an array, an
+// index variable only of integer kind); ref is filled only then, as DBGetVar
+// fills it, and otherwise *why (unless null) gets the QVX_NAME_ reason. The
+// literal index is not compared with the array's highest index.
+int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref, int32_t* why = nullptr);
 
 }  // namespace quorvex

@@ -1,19 +1,93 @@
 // The five host operations. Each checks what it is given, counts a fault for
 // what a correct plug-in never passes, does its work and logs itself.
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 
-#include "array_shrink.h"
-#include "call_log.h"
-#include "decimal.h"
-#include "faults.h"
-#include "lock.h"
-#include "read_string_mode.h"
-#include "ref_target.h"
-#include "resolve.h"
+#include "names.h"
+#include "state.h"
 
 using namespace quorvex;
 
 namespace {
+
+// What a VarRef addresses: a variable and one element of it. Element 0 is the
+// value of a scalar variable; an array has elements 0 to its highest index.
+struct Target {
+  Variable* variable = nullptr;  // nullptr: the reference addresses nothing
+  int32_t element = 0;
+};
+
+// Names are ASCII identifiers, so this is only for messages.
+std::string Narrow(const std::u16string& name) {
+  return std::string(name.begin(), name.end());
+}
+
+// A plug-in passes host bytes as DBGetVar filled them, or all zero in a
+// reference it built itself.
+bool HostBytesPlausible(const VarRef& ref, const Variable& variable) {
+  static const uint8_t ZERO[6] = {};
+  return std::memcmp(ref.host, variable.host, 6) == 0 || std::memcmp(ref.host, ZERO, 6) == 0;
+}
+
+// The variable a reference names, or nullptr after counting a fault (null
+// reference, unknown number, host bytes that DBGetVar never filled).
+Variable* VariableOf(State& state, const VarRef* ref, const char* op) {
+  if (ref == nullptr) {
+    state.faults.Add("%s: null reference", op);
+    return nullptr;
+  }
+  Variable* variable = state.database.ByNumber(ref->number);
+  if (variable == nullptr) {
+    state.faults.Add("%s: unknown variable number %u", op, static_cast<unsigned>(ref->number));
+    return nullptr;
+  }
+  if (!HostBytesPlausible(*ref, *variable)) {
+    state.faults.Add("%s: host bytes of the reference to %s altered", op,
+                     Narrow(variable->name).c_str());
+    return nullptr;
+  }
+  return variable;
+}
+
+// The variable and element; index word <= 0: literal element, negated;
+// > 0: the value of that integer variable. Counts a fault and gives no
+// variable when the element lies outside the variable.
+Target TargetOf(State& state, const VarRef* ref, const char* op) {
+  Variable* variable = VariableOf(state, ref, op);
+  if (variable == nullptr) return {};
+  int32_t element = -static_cast<int32_t>(ref->index);
+  if (ref->index > 0) {
+    Variable* index = state.database.ByNumber(ref->index);
+    if (index == nullptr || index->kind != Kind::Int) {
+      state.faults.Add("%s: index word %d of %s names no integer variable", op, ref->index,
+                       Narrow(variable->name).c_str());
+      return {};
+    }
+    element = index->integer;
+  }
+  if (element < 0 || element > variable->Highest()) {
+    state.faults.Add("%s: element %d outside 0..%d of %s", op, element, variable->Highest(),
+                     Narrow(variable->name).c_str());
+    return {};
+  }
+  return {variable, element};
+}
+
+// Decimal text of an integer, without locale or allocation.
+using DecimalBuffer = char16_t[12];
+
+std::u16string_view Decimal(int32_t value, DecimalBuffer& buffer) {
+  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  int32_t at = 12;
+  do {
+    buffer[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) buffer[--at] = u'-';
+  return std::u16string_view(buffer + at, static_cast<size_t>(12 - at));
+}
 
 // The text QVReadString hands out for an element: a text variable's text, or
 // the decimal text of an integer.
@@ -30,9 +104,9 @@ std::u16string_view TextOf(const Target& target, DecimalBuffer& buffer) {
   return Decimal(variable.Element(target.element), buffer);
 }
 
-void CopyText(std::u16string_view text, char16_t* buffer, int32_t size) {
+void CopyText(int32_t mode, std::u16string_view text, char16_t* buffer, int32_t size) {
   size_t room = static_cast<size_t>(size);
-  switch (CurrentReadStringMode()) {
+  switch (mode) {
     case QVX_READSTRING_UNTOUCHED:
       return;
     case QVX_READSTRING_FILL_NO_NUL: {
@@ -57,80 +131,87 @@ void CopyText(std::u16string_view text, char16_t* buffer, int32_t size) {
 extern "C" {
 
 QUORVEX_API int32_t DBGetVar(VarRef* ref, const char16_t* name) {
-  const RuntimeLock lock;
+  const StateLock lock;
+  State& state = lock.state();
   int32_t result = 0;
   int32_t why = QVX_NAME_SYNTAX;
   if (ref == nullptr || name == nullptr) {
-    Fault("DBGetVar: null %s", ref == nullptr ? "reference" : "name");
+    state.faults.Add("DBGetVar: null %s", ref == nullptr ? "reference" : "name");
   } else {
-    result = ResolveName(name, ref, &why);
+    result = ResolveName(state.database, name, ref, &why);
   }
-  LogCall(QVX_OP_DBGETVAR, result != 0 ? ref : nullptr, result, {}, name, result != 0 ? 0 : why);
+  state.log.Add(QVX_OP_DBGETVAR, result != 0 ? ref : nullptr, result, {}, name,
+                result != 0 ? 0 : why);
   return result;
 }
 
 QUORVEX_API int32_t QVFindVar(VarRef* ref, VarDef** def, int32_t a, int32_t b) {
-  const RuntimeLock lock;
+  const StateLock lock;
+  State& state = lock.state();
   int32_t result = 0;
-  Variable* variable = VariableOf(ref, "QVFindVar");
-  if (variable != nullptr && def == nullptr) Fault("QVFindVar: null definition pointer");
+  Variable* variable = VariableOf(state, ref, "QVFindVar");
+  if (variable != nullptr && def == nullptr) state.faults.Add("QVFindVar: null definition pointer");
   if (variable != nullptr && (a != 0 || b != 1)) {
-    Fault("QVFindVar: constants %d, %d instead of 0, 1", a, b);
+    state.faults.Add("QVFindVar: constants %d, %d instead of 0, 1", a, b);
   } else if (variable != nullptr && def != nullptr && variable->has_definition) {
     *def = &variable->def;
     result = 1;
   }
-  LogCall(QVX_OP_QVFINDVAR, ref, result, {a, b});
+  state.log.Add(QVX_OP_QVFINDVAR, ref, result, {a, b});
   return result;
 }
 
 QUORVEX_API int32_t QVReadInt(VarRef* ref) {
-  const RuntimeLock lock;
+  const StateLock lock;
+  State& state = lock.state();
   int32_t result = 0;
-  Target target = TargetOf(ref, "QVReadInt");
+  Target target = TargetOf(state, ref, "QVReadInt");
   if (target.variable != nullptr) {
     const Variable& variable = *target.variable;
     if (variable.kind == Kind::Array) {
       result = variable.Element(target.element);
-      AfterElementOperation(*target.variable);
+      state.shrink.AfterElementOperation(*target.variable);
     } else if (variable.kind == Kind::Int) {
       result = variable.integer;
     }
   }
-  LogCall(QVX_OP_QVREADINT, ref, result, {});
+  state.log.Add(QVX_OP_QVREADINT, ref, result, {});
   return result;
 }
 
 QUORVEX_API int32_t QVReadString(VarRef* ref, char16_t* buffer, int32_t size) {
-  const RuntimeLock lock;
+  const StateLock lock;
+  State& state = lock.state();
   int32_t result = 0;
   int32_t length = 0;
-  Target target = TargetOf(ref, "QVReadString");
-  if (target.variable != nullptr && buffer == nullptr) Fault("QVReadString: null buffer");
-  if (target.variable != nullptr && size <= 0) Fault("QVReadString: size %d", size);
+  Target target = TargetOf(state, ref, "QVReadString");
+  if (target.variable != nullptr && buffer == nullptr)
+    state.faults.Add("QVReadString: null buffer");
+  if (target.variable != nullptr && size <= 0) state.faults.Add("QVReadString: size %d", size);
   if (target.variable != nullptr && buffer != nullptr && size > 0) {
     DecimalBuffer decimal;
     const std::u16string_view text = TextOf(target, decimal);
-    CopyText(text, buffer, size);
+    CopyText(state.read_string_mode, text, buffer, size);
     length = static_cast<int32_t>(text.size());
     result = 1;
   }
-  LogCall(QVX_OP_QVREADSTRING, ref, result, {size}, nullptr, length);
+  state.log.Add(QVX_OP_QVREADSTRING, ref, result, {size}, nullptr, length);
   return result;
 }
 
 QUORVEX_API int32_t QVWriteInt2(VarRef* ref, int32_t value, int32_t a, int32_t b, int32_t c,
                                 int32_t d) {
-  const RuntimeLock lock;
+  const StateLock lock;
+  State& state = lock.state();
   int32_t result = 0;
-  Target target = TargetOf(ref, "QVWriteInt2");
+  Target target = TargetOf(state, ref, "QVWriteInt2");
   if (target.variable != nullptr && (a != -1 || b != -1 || c != -1 || d != 0)) {
-    Fault("QVWriteInt2: constants %d, %d, %d, %d instead of -1, -1, -1, 0", a, b, c, d);
+    state.faults.Add("QVWriteInt2: constants %d, %d, %d, %d instead of -1, -1, -1, 0", a, b, c, d);
   } else if (target.variable != nullptr) {
     Variable& variable = *target.variable;
     if (variable.kind == Kind::Array) {
       variable.SetElement(target.element, value);
-      AfterElementOperation(variable);
+      state.shrink.AfterElementOperation(variable);
     } else if (variable.kind == Kind::Int) {
       variable.integer = value;
     } else {
@@ -139,7 +220,7 @@ QUORVEX_API int32_t QVWriteInt2(VarRef* ref, int32_t value, int32_t a, int32_t b
     }
     result = 1;
   }
-  LogCall(QVX_OP_QVWRITEINT2, ref, result, {value, a, b, c, d});
+  state.log.Add(QVX_OP_QVWRITEINT2, ref, result, {value, a, b, c, d});
   return result;
 }
 

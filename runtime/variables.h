@@ -75,10 +75,4 @@ class Database {
   std::unordered_map<std::u16string, uint16_t> by_name_;
 };
 
-// Inline, as every host operation starts here.
-inline Database& TheDatabase() {
-  static Database database;
-  return database;
-}
-
 }  // namespace quorvex

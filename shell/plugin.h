@@ -1,13 +1,12 @@
-// The plug-in as the shell sees it: two user functions, found by name in a
-// library loaded at run time, exactly as a host finds them.
+// The plug-in as a host sees it: two user functions, found by name in a
+// library loaded at run time, exactly as a host finds them. zelhost and the
+// tests that load the plug-in themselves share this one loader.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "host_records.h"
-
-using UserFunction = void (*)(HostValue* result, int32_t argc, HostValue** argv);
 
 struct UserFunctions {
   UserFunction user5 = nullptr;
@@ -18,7 +17,7 @@ struct UserFunctions {
 class PluginLibrary {
  public:
   // An empty path loads the zeltext library beside the running program.
-  explicit PluginLibrary(const std::string& path);
+  explicit PluginLibrary(const std::string& path = {});
   ~PluginLibrary();
   PluginLibrary(const PluginLibrary&) = delete;
   PluginLibrary& operator=(const PluginLibrary&) = delete;

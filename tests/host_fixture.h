@@ -13,8 +13,6 @@
 
 #include "quorvex_api.h"
 
-using UserFunction = void (*)(HostValue* result, int32_t argc, HostValue** argv);
-
 // An argument record to pass.
 struct Arg {
   static Arg Text(std::u16string_view text);          // TYPE_STRING, text in place

@@ -1,4 +1,4 @@
-// Argument and result records, the result's guard, and the fixture's calls.
+// Argument and result records, and the result's guard.
 #include <cstddef>
 #include <cstring>
 
@@ -52,48 +52,6 @@ TEST(RuntimeRecords, GuardNoticesWritesOutsideTheTextRoom) {
     reinterpret_cast<uint8_t*>(&result)[at] = 0;
     EXPECT_EQ(QvxResultGuardIntact(&result), 0);
   }
-}
-
-// A user function that shows the fixture what it was given.
-struct Seen {
-  int32_t argc = 0;
-  bool extra_is_null = false;
-  int32_t first_type = 0;
-};
-Seen g_seen;
-
-void Probe(HostValue* result, int32_t argc, HostValue** argv) {
-  g_seen = {argc, argc > 2 && argv[2] == nullptr, argv[0]->type};
-  result->type = TYPE_STRING;
-  result->text[0] = u'o';
-  result->text[1] = u'k';
-  result->text[2] = u'\0';
-  VarRef ref;
-  DBGetVar(&ref, argv[0]->text);
-}
-
-using FixtureCall = HostTest;
-
-TEST_F(FixtureCall, PassesArgumentsAndShowsResultAndOperations) {
-  DefineArray(u"A", 3);
-  VarRef before{};
-  DBGetVar(&before, u"A");  // not part of the call
-  const HostValue& result = Call(Probe, {Arg::Text(u"A[2]"), Arg::Int(3)}, 4);
-  EXPECT_EQ(g_seen.argc, 4);
-  EXPECT_TRUE(g_seen.extra_is_null);
-  EXPECT_EQ(g_seen.first_type, TYPE_STRING);
-  EXPECT_EQ(&result, &Result());
-  EXPECT_EQ(ResultText(), u"ok");
-  EXPECT_EQ(ResultUnits(3), std::u16string_view(u"ok\0", 3));
-  ExpectUntouchedFrom(3);
-  ExpectOps({Op::GetVar(u"A[2]")});
-}
-
-TEST_F(FixtureCall, TypedArgumentsCarryAnyTypeCode) {
-  Call(Probe, {Arg::Typed(7), Arg::Int(1)});
-  EXPECT_EQ(g_seen.first_type, 7);
-  EXPECT_EQ(g_seen.argc, 2);
-  ExpectOps({Op::GetVarFails(u"")});
 }
 
 }  // namespace

@@ -69,6 +69,55 @@ TEST_F(User6Test, PacksEveryCodeUnitAsIs) {
   }
 }
 
+// The text the host gives for a name, asked for as User6 asks.
+std::u16string HostText(std::u16string_view name) {
+  VarRef ref{};
+  char16_t text[1025] = {};
+  if (QvxResolve(std::u16string(name).c_str(), &ref) == 0 || QVReadString(&ref, text, 1025) == 0) {
+    ADD_FAILURE() << "the host gives no text for u\"" << Printable(name) << "\"";
+  }
+  return text;
+}
+
+// The source is whatever variable its name denotes: the plug-in packs the
+// text the host gives for it, read once, before the first element is written.
+TEST_F(User6Test, PacksWhatTheHostGivesForEveryKindOfSource) {
+  struct Case {
+    const char* what;
+    std::u16string source;
+    std::u16string gives;  // QVReadString's text
+  };
+  const Case cases[] = {
+      {"text variable", u"T", u"Hi!"},
+      {"integer variable: its decimal text", u"N", u"-1234"},
+      {"element by literal index", u"B[2]", u"4660"},
+      {"element through an index variable, which the host reads", u"B[I]", u"4660"},
+      {"the destination array: its element 0", u"A", u"77"},
+      {"an element of the run itself", u"A[3]", u"987654"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefineText(u"T", u"Hi!");
+    DefineInt(u"N", -1234);
+    DefineInt(u"I", 2);
+    DefineArray(u"B", 4);
+    SetElements(u"B", 2, {4660});
+    DefineArray(u"A", 9);
+    std::vector<int32_t> after = {77, 0, 0, 987654, 0, 0, 0, 0, 0, 0};
+    SetElements(u"A", 0, after);
+    EXPECT_EQ(HostText(c.source), c.gives);
+
+    Call(User6, {Arg::Text(c.source), Arg::Text(u"A[2]")});
+    const std::vector<int32_t> values = Packed(c.gives);
+    ExpectCount(static_cast<int32_t>(values.size()));
+    std::copy(values.begin(), values.end(), after.begin() + 2);
+    EXPECT_EQ(Elements(u"A", 0, 10), after);
+    ExpectOps(std::vector{Op::GetVar(c.source), Op::GetVar(u"A[2]"), Op::FindVar(u"A[2]"),
+                          Op::ReadString(c.source)} +
+              Writes(u"A", 2, values));
+  }
+}
+
 // With start s and highest h, min((n + 1) / 2, h - s + 1) elements; the text
 // is read all the same.
 TEST_F(User6Test, RunEndsWithTheTextOrTheArray) {

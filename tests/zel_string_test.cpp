@@ -210,9 +210,18 @@ TEST_P(DestructionTest, ReleasesOnceAndLeavesTheEmptyTextInline) {
 TEST_F(ZelStringTest, DeleteReleasesTheBuffer) {
   String64* s = new String64(Text(100).c_str());
   char16_t* const block = s->m_pszHeap;
+  ASSERT_NE(block, nullptr);
   heap_.Take();
+#if defined(_WIN32)
+  // No heap watch here: the system heap itself tells a live block from a
+  // released one. Nothing is asked of the heap between the delete and the look.
+  ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, block));
+  delete s;
+  EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, block)) << "the block is still allocated";
+#else
   delete s;
   ExpectCalls({Free(block)});
+#endif
 }
 
 // Refusing requests needs the native heap seam; Windows builds have none.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host_fixture.h"
+#include "plugin.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -30,21 +31,8 @@ namespace {
 
 #if defined(_WIN32)
 
-using Module = HMODULE;
-
-Module Load() {
-  return LoadLibraryW(L"zeltext.dll");
-}
-void Unload(Module module) {
-  FreeLibrary(module);
-}
 bool IsLoaded() {
   return GetModuleHandleW(L"zeltext.dll") != nullptr;
-}
-
-UserFunction Find(Module module, const char* name) {
-  // Through void (*)(), which converts to any function type without a warning.
-  return reinterpret_cast<UserFunction>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
 // Private bytes: committed memory of the process's own, neither image nor
@@ -62,22 +50,10 @@ std::size_t MemoryInUse() {
 
 #else
 
-using Module = void*;
-
-Module Load() {
-  return dlopen(ZELTEXT_PATH, RTLD_NOW | RTLD_LOCAL);
-}
-void Unload(Module module) {
-  dlclose(module);
-}
 bool IsLoaded() {
-  Module module = dlopen(ZELTEXT_PATH, RTLD_NOW | RTLD_NOLOAD);
+  void* module = dlopen(ZELTEXT_PATH, RTLD_NOW | RTLD_NOLOAD);
   if (module != nullptr) dlclose(module);
   return module != nullptr;
-}
-
-UserFunction Find(Module module, const char* name) {
-  return reinterpret_cast<UserFunction>(dlsym(module, name));
 }
 
 // Resident memory not shared with other processes.
@@ -92,18 +68,13 @@ std::size_t MemoryInUse() {
 class LoadTest : public HostTest {
  protected:
   void Cycle() {
-    Module module = Load();
-    ASSERT_NE(module, nullptr);
-    UserFunction user5 = Find(module, "User5");
-    UserFunction user6 = Find(module, "User6");
-    ASSERT_NE(user5, nullptr);
-    ASSERT_NE(user6, nullptr);
-
-    EXPECT_EQ(Call(user6, {Arg::Text(u"T"), Arg::Text(u"A[2]")}).integer, 3);
-    Call(user5, {Arg::Text(u"A[2]"), Arg::Int(3)});
-    EXPECT_EQ(ResultText(), u"Hello");
-
-    Unload(module);
+    {
+      const PluginLibrary plugin;
+      ASSERT_TRUE(plugin.loaded()) << plugin.error();
+      EXPECT_EQ(Call(plugin.functions().user6, {Arg::Text(u"T"), Arg::Text(u"A[2]")}).integer, 3);
+      Call(plugin.functions().user5, {Arg::Text(u"A[2]"), Arg::Int(3)});
+      EXPECT_EQ(ResultText(), u"Hello");
+    }
     EXPECT_FALSE(IsLoaded());
   }
 };

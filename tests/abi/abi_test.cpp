@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "plugin_module.h"
+#include "plugin.h"
 #include "run_patterns.h"
 
 extern "C" {
@@ -184,8 +184,9 @@ TEST_F(AbiCalls, HostOperationsAreTheHostileOnes) {
 }
 
 TEST_F(AbiCalls, EveryPathKeepsTheCallersRegistersAtEveryAlignment) {
-  const PluginModule plugin;
-  ASSERT_TRUE(plugin.Loaded());
+  const PluginLibrary plugin;
+  ASSERT_TRUE(plugin.loaded()) << plugin.error();
+  const UserFunctions functions = plugin.functions();
   const size_t cases = Cases().size();
   for (size_t i = 0; i < cases; ++i) {
     for (int32_t at : {0, 4, 8, 12}) {
@@ -193,7 +194,7 @@ TEST_F(AbiCalls, EveryPathKeepsTheCallersRegistersAtEveryAlignment) {
       Define();
       const Case c = Cases()[i];
       SCOPED_TRACE(testing::Message() << c.what << ", ESP " << at << " mod 16");
-      CallThroughThunk(c.fn == Fn::User5 ? plugin.user5 : plugin.user6, c, at);
+      CallThroughThunk(c.fn == Fn::User5 ? functions.user5 : functions.user6, c, at);
       ExpectOutcome(c);
     }
   }

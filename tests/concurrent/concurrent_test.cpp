@@ -2,7 +2,8 @@
 // variables: every result, every array afterwards and the number of host
 // operations equal what the same calls give one at a time. Each thread loads
 // the plug-in itself, so its first load happens on a thread other than the
-// main one, with other threads loading it at the same moment.
+// main one, with other threads loading it at the same moment. A thread that
+// cannot load it stops them all, and the test fails saying why.
 #include <atomic>
 #include <cstdint>
 #include <numeric>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "plugin_module.h"
+#include "plugin.h"
 #include "threads.h"
 
 namespace {
@@ -85,7 +86,7 @@ void CallUser(UserFunction fn, QvxGuardedResult& result, HostValue arg0, HostVal
 // Rounds of User6 packing a text of 0 to 1030 units, any but NUL, from a
 // start that is a literal or an index variable, then User5 reading a run
 // back from a start of its own.
-Outcome Rounds(const PluginModule& plugin, int thread) {
+Outcome Rounds(UserFunctions plugin, int thread) {
   const Names names(thread);
   Random random(static_cast<uint32_t>(thread) + 1);
   Outcome outcome;
@@ -124,30 +125,40 @@ class ConcurrentCalls : public HostTest {
 TEST_F(ConcurrentCalls, EightThreadsGiveWhatOneAtATimeGives) {
   for (int t = 0; t < THREADS; ++t) Define(t);
   std::vector<Outcome> together(THREADS);
+  std::vector<std::string> errors(THREADS);
   std::atomic<int> ready{0};
   std::atomic<int> loaded{0};
+  std::atomic<bool> failed{false};
   RunThreads(THREADS, [&](int t) {
-    // All threads load at the same moment, then all call at the same moment.
+    // All threads load at the same moment, then all call at the same moment;
+    // one that cannot load lets the others go without calling.
     ready.fetch_add(1);
     while (ready.load() < THREADS) {
     }
-    const PluginModule plugin;
-    if (!plugin.Loaded()) return;
-    loaded.fetch_add(1);
-    while (loaded.load() < THREADS) {
+    const PluginLibrary plugin;
+    if (!plugin.loaded()) {
+      errors[static_cast<size_t>(t)] = plugin.error();
+      failed.store(true);
+      return;
     }
-    together[static_cast<size_t>(t)] = Rounds(plugin, t);
+    loaded.fetch_add(1);
+    while (loaded.load() < THREADS && !failed.load()) {
+    }
+    if (!failed.load()) together[static_cast<size_t>(t)] = Rounds(plugin.functions(), t);
   });
-  ASSERT_EQ(loaded.load(), THREADS) << "the plug-in did not load on every thread";
+  for (int t = 0; t < THREADS; ++t) {
+    EXPECT_EQ(errors[static_cast<size_t>(t)], "") << "thread " << t;
+  }
+  ASSERT_FALSE(failed.load()) << "the plug-in did not load on every thread";
   const int64_t operations_together = Operations();
   EXPECT_EQ(QvxFaultCount(), 0) << QvxFirstFault();
 
   QvxReset();
   for (int t = 0; t < THREADS; ++t) Define(t);
-  const PluginModule plugin;
-  ASSERT_TRUE(plugin.Loaded());
+  const PluginLibrary plugin;
+  ASSERT_TRUE(plugin.loaded()) << plugin.error();
   for (int t = 0; t < THREADS; ++t) {
-    const Outcome alone = Rounds(plugin, t);
+    const Outcome alone = Rounds(plugin.functions(), t);
     EXPECT_TRUE(together[static_cast<size_t>(t)] == alone) << "thread " << t;
     // The rounds really pack and read long runs.
     EXPECT_GT(std::accumulate(alone.written.begin(), alone.written.end(), 0), ROUNDS * 50);

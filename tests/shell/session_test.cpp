@@ -414,6 +414,18 @@ TEST(Session, ExpectPassesQuietlyAndSaysWhatItGotOtherwise) {
   }
 }
 
+// The host, not the shell, knows which arrays lack a definition, through
+// every redefinition.
+TEST(Session, ShowSaysWhetherAnArrayHasADefinition) {
+  const Outcome shown = RunLines({}, {"array B[3] undefined", "show B", "array B[4]", "show B",
+                                      "int B = 1", "array B[2] undefined", "show B"});
+  EXPECT_EQ(shown.errors, "");
+  EXPECT_EQ(shown.out,
+            "  B = array [0..3], no definition\n"
+            "  B = array [0..4]\n"
+            "  B = array [0..2], no definition\n");
+}
+
 std::vector<std::string> ReadLines(const std::string& bytes) {
   std::FILE* file = std::tmpfile();
   EXPECT_NE(file, nullptr);
