@@ -1,5 +1,7 @@
 #include "script_runner.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -33,9 +35,14 @@ std::string NotUtf8(std::string_view line) {
 
 }  // namespace
 
+// A folder opens on Linux and fails only when read, but not on Windows: it
+// is refused here, the same in both builds.
 std::FILE* OpenScript(const std::string& file, std::string& why) {
+  struct stat status {};
   errno = 0;
-  std::FILE* opened = std::fopen(file.c_str(), "rb");
+  const bool folder = stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (folder) errno = EISDIR;
+  std::FILE* opened = folder ? nullptr : std::fopen(file.c_str(), "rb");
   if (opened == nullptr) why = "cannot open " + file + ": " + std::strerror(errno);
   return opened;
 }
