@@ -136,7 +136,8 @@ std::string NoElement(const Run& run, int32_t count) {
 // A run that stopped at a limit before it had all the elements it wanted.
 std::string CutShort(const Run& run, int32_t wanted, const char* verb) {
   if (run.moved >= wanted) return {};
-  const int32_t last = run.start + run.moved - 1;
+  // A faulty plug-in can read any start and still move elements.
+  const int64_t last = int64_t{run.start} + run.moved - 1;
   const std::string tally = ": " + std::to_string(run.moved) + " of " +
                             Plural(wanted, "element", "elements") + " " + verb;
   if (last == run.highest) {

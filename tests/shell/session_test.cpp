@@ -178,6 +178,22 @@ void LooksUpAnyway(HostValue* result, int32_t argc, HostValue** argv) {
   if (DBGetVar(&ref, named ? argv[0]->text : u"A")) QVFindVar(&ref, &def, 0, 1);
 }
 
+// Reads its start from the index variable, then elements from 0 on: a run
+// the notes must measure without overflowing, whatever start it read.
+void StartsAnywhere(HostValue* result, int32_t argc, HostValue** argv) {
+  EmptyText(result, argc, argv);
+  VarRef run{};
+  VarRef index{};
+  VarRef element{};
+  VarDef* def = nullptr;
+  if (!DBGetVar(&run, u"A[TOP]") || !QVFindVar(&run, &def, 0, 1)) return;
+  if (DBGetVar(&index, u"TOP")) QVReadInt(&index);
+  if (DBGetVar(&element, u"A")) {
+    QVReadInt(&element);
+    QVReadInt(&element);
+  }
+}
+
 TEST(Session, APlugInThatMisbehavesIsCalledOut) {
   const char* const takes = "it takes the array's name (a text) and a count (an integer)\n";
   const struct {
@@ -197,9 +213,10 @@ TEST(Session, APlugInThatMisbehavesIsCalledOut) {
        std::string("= text \"\" (0 units)\nnote: User5 got 0 arguments; ") + takes, ""},
       {LooksUpAnyway, "User5(\"A\")",
        std::string("= text \"\" (0 units)\nnote: User5 got 1 argument; ") + takes, ""},
+      {StartsAnywhere, "User5(\"A[TOP]\", 5)", "= text \"\" (0 units)\n", ""},
   };
   for (const auto& c : cases) {
-    const Outcome outcome = RunLines({c.function, c.function}, {"array A[9]", c.line});
+    const Outcome outcome = RunLines({c.function, c.function}, {"array A[9]", "int TOP = 2147483647", c.line});
     EXPECT_EQ(outcome.out, c.out) << c.line;
     EXPECT_EQ(outcome.errors.substr(0, c.message.size()), c.message) << c.line;
   }
