@@ -216,7 +216,8 @@ TEST(Session, APlugInThatMisbehavesIsCalledOut) {
       {StartsAnywhere, "User5(\"A[TOP]\", 5)", "= text \"\" (0 units)\n", ""},
   };
   for (const auto& c : cases) {
-    const Outcome outcome = RunLines({c.function, c.function}, {"array A[9]", "int TOP = 2147483647", c.line});
+    const Outcome outcome =
+        RunLines({c.function, c.function}, {"array A[9]", "int TOP = 2147483647", c.line});
     EXPECT_EQ(outcome.out, c.out) << c.line;
     EXPECT_EQ(outcome.errors.substr(0, c.message.size()), c.message) << c.line;
   }
