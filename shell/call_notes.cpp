@@ -172,17 +172,6 @@ std::string AboveByte(const QvxCall& read, int32_t stored) {
   return {};
 }
 
-std::string NotArray(const Run& run) {
-  switch (Lookup(run.array).kind) {
-    case VariableKind::Integer:
-      return run.array + " is an integer variable, not an array";
-    case VariableKind::Text:
-      return run.array + " is a text variable, not an array";
-    default:
-      return {};
-  }
-}
-
 void Add(std::vector<std::string>& notes, std::string note) {
   if (!note.empty()) notes.push_back(std::move(note));
 }
@@ -193,7 +182,7 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
               const std::vector<QvxCall>& log, size_t find, bool readstring_normal,
               std::vector<std::string>& notes) {
   const Run run = RunOf(log, find);
-  const std::string not_array = NotArray(run);
+  const std::string not_array = NotAnArray(run.array, Lookup(run.array).kind);
   Add(notes, not_array);
   const bool user5 = function == Function::User5;
   const int32_t count = user5 ? arguments[1].integer : 0;

@@ -36,6 +36,12 @@ VariableKind KnownKind(const std::string& name) {
   return kind;
 }
 
+std::string NotAnArray(const std::string& name, VariableKind kind) {
+  if (kind == VariableKind::Integer) return name + " is an integer variable, not an array";
+  if (kind == VariableKind::Text) return name + " is a text variable, not an array";
+  return {};
+}
+
 int32_t IntegerOf(const std::string& name) {
   int32_t value = 0;
   QvxGetInt(Widen(name).c_str(), &value);

@@ -19,6 +19,10 @@ VariableInfo Lookup(const std::string& name);
 // The kind of a variable that must exist: "unknown variable NAME" otherwise.
 VariableKind KnownKind(const std::string& name);
 
+// "N is an integer variable, not an array" (or a text variable); "" for an
+// array or a name the host does not know.
+std::string NotAnArray(const std::string& name, VariableKind kind);
+
 int32_t IntegerOf(const std::string& name);
 // The whole text of a text variable.
 std::u16string TextOf(const std::string& name);

@@ -88,11 +88,6 @@ void CheckKind(const std::string& what, bool wants_text, const Sum& value, const
   Fail(Source(from) + verb + (IsText(got) ? "a text, but " : "an integer, but ") + takes);
 }
 
-void FailNotArray(const std::string& name, VariableKind kind) {
-  if (kind == VariableKind::Integer) Fail(name + " is an integer variable, not an array");
-  if (kind == VariableKind::Text) Fail(name + " is a text variable, not an array");
-}
-
 // The value of an index: a literal, or an integer variable's value now.
 int32_t IndexValue(const Index& index) {
   if (index.variable.empty()) return index.literal;
@@ -108,8 +103,7 @@ void CheckElements(const std::string& name, int32_t first, int32_t last) {
     Fail("the range " + name + "[" + std::to_string(first) + ".." + std::to_string(last) +
          "] is empty");
   }
-  const VariableKind kind = KnownKind(name);
-  FailNotArray(name, kind);
+  if (std::string why = NotAnArray(name, KnownKind(name)); !why.empty()) Fail(why);
   const int32_t highest = HighestOf(name);
   const int32_t outside = first < 0 ? first : last;
   if (outside < 0 || outside > highest) {
