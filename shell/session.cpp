@@ -162,13 +162,16 @@ void Session::Start() {
   readstring_normal_ = true;
 }
 
+// With --strict a note fails the line once the command has run, unless
+// something else went wrong with it, which is the more to mend.
 std::string Session::Run(const Command& command) {
+  strict_note_.clear();
   try {
     std::visit([this](const auto& each) { Run(each); }, command);
-    return {};
   } catch (const LineError& error) {
     return error.what();
   }
+  return strict_note_.empty() ? "" : "--strict: " + strict_note_;
 }
 
 void Session::Run(const Define& define) {
@@ -423,7 +426,7 @@ Operand Session::Invoke(const Operand& call) {
             (faults == 0 ? ": " : " again; the first time: ") + QvxFirstFault();
   }
   if (!error.empty()) Fail(error);
-  if (strict_ && !notes.empty()) Fail("--strict: " + notes.front());
+  if (strict_ && !notes.empty() && strict_note_.empty()) strict_note_ = notes.front();
   return got;
 }
 

@@ -51,5 +51,6 @@ class Session {
   std::string where_ = "zelhost";
   bool trace_ = false;
   bool strict_ = false;
+  std::string strict_note_;  // the line's first note, with strict on
   bool readstring_normal_ = true;
 };

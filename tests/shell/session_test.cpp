@@ -346,6 +346,12 @@ TEST(Session, StrictMakesANoteFailItsLine) {
   EXPECT_EQ(run("User5(\"A\", 30)"),
             "--strict: the run ended at A[9], the highest index of A: 10 of 30 elements read");
   EXPECT_EQ(run("User5(\"NOPE\", 1)"), "--strict: \"NOPE\" names no variable");
+  // What else goes wrong with the line is the one to mend first.
+  EXPECT_EQ(run("int N = User5(\"A\", 30)"), "User5 gave a text, but N takes a number");
+  EXPECT_EQ(run("expect User5(\"A\", 30) == \"x\""),
+            "expected \"x\" (1 unit), got \"\" (0 units), first difference at unit 1");
+  EXPECT_EQ(run("text T = User5(\"A\", 30)"),
+            "--strict: the run ended at A[9], the highest index of A: 10 of 30 elements read");
 }
 
 TEST(Session, VarsListsEveryVariable) {
