@@ -42,6 +42,8 @@ constexpr const char* NO_NUL =
     "a text cannot hold a NUL: the host ends a text at it; to try a zero byte, "
     "set the element itself, as in set A[0] = 0x0041";
 
+constexpr const char* UNTERMINATED = "unterminated text: missing closing '\"'";
+
 // Reads one line left to right. Each Read* skips leading blanks and throws a
 // LineError at the first fault.
 class Parser {
@@ -187,7 +189,7 @@ int32_t Parser::ReadInteger() {
 
 void Parser::ReadEscape(std::u16string& text) {
   ++pos_;  // the backslash
-  if (pos_ >= line_.size()) Fail("unterminated text: missing closing '\"'");
+  if (pos_ >= line_.size()) Fail(UNTERMINATED);
   const char c = line_[pos_++];
   switch (c) {
     case '"':
@@ -243,7 +245,7 @@ std::u16string Parser::ReadText() {
     AppendUtf16(text, decoded.point);
     pos_ += decoded.length;
   }
-  Fail("unterminated text: missing closing '\"'");
+  Fail(UNTERMINATED);
 }
 
 Index Parser::ReadIndex() {
@@ -331,25 +333,25 @@ Operand Parser::ReadOperand(const char* expected, const char* no_call) {
   return operand;
 }
 
+// A term on either side of sign: an integer literal or a variable (whose
+// kind is checked when the sum is worked).
+void CheckTerm(const Operand& operand, char sign) {
+  if (operand.kind == Operand::Kind::Integer || operand.kind == Operand::Kind::Variable) return;
+  Fail(std::string("'") + sign +
+       "' takes integers and integer variables, not a text, an element or a call");
+}
+
 // One operand, or integers and variables joined by + and -.
 Sum Parser::ReadSum() {
   Sum sum;
   sum.push_back({false, ReadOperand("a number, a text, a variable or a call", nullptr)});
   for (char c = Peek(); c == '+' || c == '-'; c = Peek()) {
     ++pos_;
-    const Operand::Kind kind = sum.front().operand.kind;
-    if (kind != Operand::Kind::Integer && kind != Operand::Kind::Variable) {
-      Fail(std::string("'") + c +
-           "' takes integers and integer variables, not a text, an element or a call");
-    }
+    CheckTerm(sum.front().operand, c);
     if (sum.size() == TERMS_MAX) Fail("a sum has at most " + std::to_string(TERMS_MAX) + " terms");
     Term term{c == '-',
               ReadOperand("an integer or an integer variable", "'+' and '-' take no call")};
-    if (term.operand.kind != Operand::Kind::Integer &&
-        term.operand.kind != Operand::Kind::Variable) {
-      Fail(std::string("'") + c +
-           "' takes integers and integer variables, not a text, an element or a call");
-    }
+    CheckTerm(term.operand, c);
     sum.push_back(std::move(term));
   }
   return sum;

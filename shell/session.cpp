@@ -16,6 +16,7 @@ static_assert(VARIABLE_NAME_MAX == QVX_NAME_MAX, "the parser takes the names the
 namespace {
 
 constexpr size_t ARGUMENT_TEXT_MAX = HOST_TEXT_UNITS - 1;
+constexpr const char* HOST_FULL = "the host cannot take another variable";
 
 const char* FunctionName(Function function) {
   return function == Function::User5 ? "User5" : "User6";
@@ -186,7 +187,7 @@ void Session::Run(const Define& define) {
   } else {
     number = QvxDefineInt(name.c_str(), value.integer);
   }
-  if (number == 0) Fail("the host cannot take another variable");
+  if (number == 0) Fail(HOST_FULL);
 }
 
 void Session::Run(const DefineArray& array) {
@@ -194,7 +195,7 @@ void Session::Run(const DefineArray& array) {
     Fail("the highest index of an array is 0 to " + std::to_string(QVX_HIGHEST_MAX));
   }
   if (QvxDefineArray(Widen(array.name).c_str(), array.highest, array.has_definition ? 1 : 0) == 0) {
-    Fail("the host cannot take another variable");
+    Fail(HOST_FULL);
   }
 }
 
