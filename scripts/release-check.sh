@@ -190,7 +190,8 @@ notices_cover_links() {
 
 # Plain text: no Markdown syntax (pipes, backticks, # headers, fences), lines
 # of at most 80 characters, CRLF in the zips and LF in the tarball, the
-# version and the commit at the top; the kit's first lines warn of the stand-in.
+# version and the commit at the top, and the archives named by that version;
+# the kit's first lines warn of the stand-in.
 plain_readme() {
   text=$(tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//')
   echo "$text" | grep -nE '\||`|^#|^```|^~~~' && { echo "$1: Markdown syntax above"; return 1; }
@@ -198,6 +199,7 @@ plain_readme() {
     return 1
   echo "$text" | head -n 1 | grep -qF "zeltext $version" || { echo "$1: no version in the first line"; return 1; }
   echo "$text" | sed -n 2p | grep -qE 'commit [0-9a-f]{40}' || { echo "$1: no commit in the second line"; return 1; }
+  echo "$text" | grep -n 'zeltext-VERSION-' && { echo "$1: archives named by VERSION, not $version"; return 1; }
   lines=$(wc -l <"$1")
   case $2 in
   crlf) [ "$(grep -c "$(printf '\r')\$" "$1")" -eq "$lines" ] || { echo "$1: not every line ends in CRLF"; return 1; } ;;

@@ -66,8 +66,12 @@ fi
 
 # readme TITLE SECTION LEAVE-OUT: plain text from the README's blocks between
 # "SECTION: begin" and "SECTION: end" comments, without those of LEAVE-OUT
-# (the other platform's steps), under the version and the commit.
+# (the other platform's steps), under the version and the commit. The
+# archives' names there carry this release's version, not VERSION (but for
+# +dirty, whose longer names would widen the table past 80 columns).
 readme() {
+  named=$version
+  [ -z "$suffix" ] || named=VERSION
   echo "zeltext $version: $1"
   echo "Built from commit $commit of $(date -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)"
   [ -z "$suffix" ] || echo "and changes to it that were not committed"
@@ -77,7 +81,7 @@ readme() {
     index($0, "<!-- " keep ": end -->") { on = 0; print ""; next }
     index($0, "<!-- " drop ": begin -->") { off = 1; next }
     index($0, "<!-- " drop ": end -->") { off = 0; next }
-    on && !off' README.md |
+    on && !off' README.md | sed "s/zeltext-VERSION-/zeltext-$named-/g" |
     pandoc -f markdown-smart -t plain --columns=78 --lua-filter scripts/readme-plain.lua | sed 's/ *$//'
 }
 
