@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "call_trace.h"
-#include "element_addressing.h"
 #include "host_variables.h"
 #include "text_format.h"
+#include "zeltext_limits.h"
 
 namespace {
 
