@@ -7,6 +7,7 @@
 #include "call_trace.h"
 #include "host_variables.h"
 #include "text_format.h"
+#include "utf.h"
 #include "zeltext_limits.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::string Plural(int32_t count, const char* one, const char* many) {
 // The count and types the function takes; "" when the arguments have them.
 std::string ArgumentNote(Function function, const std::vector<HostValue>& arguments) {
   const bool user5 = function == Function::User5;
-  const std::string function_name = user5 ? "User5" : "User6";
+  const std::string function_name = FunctionName(function);
   const std::string takes = user5 ? " takes the array's name (a text) and a count (an integer)"
                                   : " takes the names of a variable and of an array (two texts)";
   if (arguments.size() < 2) {
@@ -141,8 +142,8 @@ std::string CutShort(const Run& run, int32_t wanted, const char* verb) {
   const std::string tally = ": " + std::to_string(run.moved) + " of " +
                             Plural(wanted, "element", "elements") + " " + verb;
   if (last == run.highest) {
-    return "the run ended at " + run.array + "[" + std::to_string(last) +
-           "], the highest index of " + run.array + tally;
+    return "the run ended at " + ElementName(run.array, run.highest) + ", the highest index of " +
+           run.array + tally;
   }
   if (last == INDEX_WORD_HIGHEST) {
     return "the run ended after element " + std::to_string(INDEX_WORD_HIGHEST) +
@@ -159,12 +160,9 @@ std::string AboveByte(const QvxCall& read, int32_t stored) {
   for (size_t i = 0; i < text.size() && static_cast<int32_t>(i) < stored; ++i) {
     if (text[i] > 0xFF) {
       // A pair of surrogates is one character.
-      const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
-                        text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-      const auto point = pair ? 0x10000 + ((text[i] - 0xD800u) << 10) + (text[i + 1] - 0xDC00u)
-                              : static_cast<unsigned>(text[i]);
+      const char32_t point = DecodeUtf16(std::u16string_view(text).substr(i)).point;
       char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", point);
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
       return "character " + std::to_string(i + 1) + " of the source, " + code +
              ", is above 255: it will not come back unchanged";
     }
