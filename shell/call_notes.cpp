@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "call_trace.h"
 #include "host_variables.h"
 #include "text_format.h"
 #include "utf.h"
@@ -170,6 +169,13 @@ std::string AboveByte(const QvxCall& read, int32_t stored) {
   return {};
 }
 
+// Junk behind the NUL leaves the text whole; the other misbehaving modes
+// do not.
+bool TextComesWhole() {
+  const int32_t mode = QvxGetReadStringMode();
+  return mode == QVX_READSTRING_NORMAL || mode == QVX_READSTRING_FILLED;
+}
+
 void Add(std::vector<std::string>& notes, std::string note) {
   if (!note.empty()) notes.push_back(std::move(note));
 }
@@ -177,8 +183,7 @@ void Add(std::vector<std::string>& notes, std::string note) {
 // The notes of a call whose arguments were right and whose array has a
 // definition (log[find]).
 void RunNotes(Function function, const std::vector<HostValue>& arguments,
-              const std::vector<QvxCall>& log, size_t find, bool readstring_normal,
-              std::vector<std::string>& notes) {
+              const std::vector<QvxCall>& log, size_t find, std::vector<std::string>& notes) {
   const Run run = RunOf(log, find);
   const std::string not_array = NotAnArray(run.array, Lookup(run.array).kind);
   Add(notes, not_array);
@@ -196,7 +201,7 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
     if (not_array.empty()) Add(notes, CutShort(run, count < COUNT_MAX ? count : COUNT_MAX, "read"));
     return;
   }
-  if (run.source == nullptr || !readstring_normal) return;
+  if (run.source == nullptr || !TextComesWhole()) return;
   const int32_t length = run.source->detail;
   if (length > SOURCE_MAX) {
     notes.push_back(Plural(length - SOURCE_MAX, "character", "characters") +
@@ -211,7 +216,7 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
 }  // namespace
 
 std::vector<std::string> NotesOnCall(Function function, const std::vector<HostValue>& arguments,
-                                     const std::vector<QvxCall>& log, bool readstring_normal) {
+                                     const std::vector<QvxCall>& log) {
   std::vector<std::string> notes;
   if (std::string note = ArgumentNote(function, arguments); !note.empty()) return {note};
   if (arguments.size() > 2) {
@@ -228,7 +233,7 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
       notes.push_back(VariableName(RefOf(log[i]).number) +
                       " has no definition (QVFindVar gives 0)");
     } else {
-      RunNotes(function, arguments, log, i, readstring_normal, notes);
+      RunNotes(function, arguments, log, i, notes);
     }
     break;
   }

@@ -153,7 +153,6 @@ std::string Mismatch(const Operand& wanted, const Operand& got) {
 void Session::Start() {
   QvxReset();
   trace_ = false;
-  readstring_normal_ = true;
 }
 
 // With --strict a note fails the line once the command has run, unless
@@ -301,9 +300,6 @@ void Session::Run(const ReadStringMode& mode) {
       QvxSetReadStringMode(QVX_READSTRING_FILLED);
       break;
   }
-  // Junk behind the NUL leaves the text whole; the other modes do not.
-  readstring_normal_ =
-      mode.mode == ReadStringMode::Mode::Normal || mode.mode == ReadStringMode::Mode::Filled;
 }
 
 void Session::Run(const Help& help) {
@@ -402,8 +398,7 @@ Operand Session::Invoke(const Operand& call) {
   }
   std::string error;
   Operand got = ReadResult(result.value, error);
-  const std::vector<std::string> notes =
-      NotesOnCall(call.function, arguments, log, readstring_normal_);
+  const std::vector<std::string> notes = NotesOnCall(call.function, arguments, log);
   for (const std::string& note : notes) out_ << "note: " << note << "\n";
   if (!QvxResultGuardIntact(&result)) {
     error = "the plug-in wrote to the host's word of its result or past the record";

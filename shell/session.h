@@ -52,5 +52,4 @@ class Session {
   bool trace_ = false;
   bool strict_ = false;
   std::string strict_note_;  // the line's first note, with strict on
-  bool readstring_normal_ = true;
 };
