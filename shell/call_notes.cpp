@@ -1,3 +1,4 @@
+// The notes a call earns, worked out from the call log and the arguments.
 #include "call_notes.h"
 
 #include <cstdio>
