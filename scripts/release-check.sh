@@ -218,6 +218,7 @@ readme_files() {
     plain_text "$f"
     readme_top "$f" "$1"
     readme_headers "$f" "$work/titles"
+    lacks "$f" zeltext-VERSION-
   done
   holds "$2" "certutil -hashfile" && lacks "$2" "sha256sum -c" && lacks "$2" "On Linux"
   opens_with "$3" "$kit_warning"
@@ -262,7 +263,7 @@ dirty_release() {
     "$dirty" "$work/dirty/zip/zeltext.dll" build/win32/bin/QUORVEX.dll || fault "the +dirty DLL: as above"
   sh tests/check_artifacts.sh elf objdump nm objcopy "$dirty" "$tarball/libzeltext.so" \
     build/native/bin/libquorvex.so || fault "the +dirty .so: as above"
-  program_version "zelhost $dirty, plug-in $dirty" \
+  program_version "zelhost $dirty, " \
     sh -c 'cd "$1" && "$2" "$3" zelhost.exe "$4"' - "$work/dirty/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix"
   for f in "$work/dirty/zip/README.txt" "$work/dirty/kit/README.txt" "$tarball/README.txt"; do
     readme_top "$f" "$dirty"

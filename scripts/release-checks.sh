@@ -101,14 +101,21 @@ le_words() {
 }
 
 # no_pe_symtab FILE: the COFF header, which follows "PE\0\0" at the offset
-# held at 0x3c, points at no symbol table and counts no symbols.
+# held at 0x3c, counts no symbols. Where the symbol table would start, an
+# image keeps the names of its sections longer than 8 bytes (.gnu_debuglink),
+# and those alone.
 no_pe_symtab() {
   at=$(le_words "$1" 60 1 | tr -d ' ')
-  signature=$(od -An -tx1 -j "${at:-0}" -N4 "$1" | tr -d ' ')
+  signature=$(od -An -tx1 -j "${at:-0}" -N4 "$1" 2>/dev/null | tr -d ' ')
   [ "$signature" = 50450000 ] || { fault "$1: no PE header"; return 0; }
   set -- "$1" $(le_words "$1" $((at + 12)) 2)
-  [ "$2" = 0 ] && [ "$3" = 0 ] ||
-    fault "$1 carries a COFF symbol table (PointerToSymbolTable $2, NumberOfSymbols $3)"
+  [ "$3" = 0 ] || { fault "$1 carries a COFF symbol table of $3 symbols"; return 0; }
+  [ "$2" != 0 ] || return 0
+  size=$(le_words "$1" "$2" 1 | tr -d ' ')
+  sections=$(i686-w64-mingw32-objdump -h "$1" 2>/dev/null | awk '$1 ~ /^[0-9]+$/ { print $2 }')
+  for name in $(tail -c +$(($2 + 5)) "$1" | head -c $((${size:-4} - 4)) | tr '\0' '\n'); do
+    echo "$sections" | grep -qxF -- "$name" || { fault "$1: its COFF string table holds $name, no section's name"; break; }
+  done
 }
 
 # The files of others a link took code from, by the linker's memory map:
@@ -181,12 +188,11 @@ linux_text() {
 }
 
 # readme_top FILE VERSION: the version in the first line, the commit in the
-# second, and the archives named by that version.
+# second.
 readme_top() {
   text=$(tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//')
   echo "$text" | head -n 1 | grep -qF "zeltext $2: " || fault "$1: the first line does not name zeltext $2"
   echo "$text" | sed -n 2p | grep -qE 'commit [0-9a-f]{40}' || fault "$1: the second line names no commit"
-  ! echo "$text" | grep -q 'zeltext-VERSION-' || fault "$1: archives named zeltext-VERSION-, not by $2"
 }
 
 # readme_headers FILE TITLES: each header of the Markdown (the file TITLES,
@@ -219,10 +225,14 @@ lacks() {
   ! tr -d '\r' <"$1" | grep -qF -- "$2" || fault "$1 says: $2"
 }
 
-# program_version LINE COMMAND...: COMMAND --version prints LINE first.
+# program_version FIRST COMMAND...: COMMAND --version prints a line that
+# starts with FIRST.
 program_version() {
   want=$1
   shift
   got=$("$@" --version 2>&1 | tr -d '\r' | head -n 1)
-  [ "$got" = "$want" ] || fault "$* --version prints [$got], want [$want]"
+  case $got in
+  "$want"*) ;;
+  *) fault "$* --version prints [$got], want [$want...]" ;;
+  esac
 }

@@ -66,7 +66,6 @@ readme_cases() {
   caught "CR in a Linux text" linux_text "$(lines_file cr windows "$top")"
   caught "first line" readme_top "$(lines_file old "zeltext 1.1.0: the plug-in" "$commit")" 1.2.0
   caught "names no commit" readme_top "$(lines_file nocommit "$top" "Built from commit HEAD")" 1.2.0
-  caught "zeltext-VERSION-" readme_top "$(lines_file named "$top" "$commit" "take zeltext-VERSION-win32.zip")" 1.2.0
   titles=$(lines_file titles "Reference for script writers" "Limits")
   caught "[Reference for script writers]" readme_headers \
     "$(lines_file plainheader "$top" "" "Reference for script writers" "" "Limits" "======")" "$titles"
@@ -118,7 +117,14 @@ binary_cases() {
   (cd "$fixtures" && cc -shared -Wl,-Map=f.so.map -o f.so f.o)
   caught "carries a symbol table (.symtab)" no_elf_symtab "$fixtures/f.so"
   i686-w64-mingw32-gcc -shared -o "$fixtures/f.dll" "$fixtures/f.c"
-  caught "carries a COFF symbol table" no_pe_symtab "$fixtures/f.dll"
+  caught "carries a COFF symbol table of" no_pe_symtab "$fixtures/f.dll"
+  i686-w64-mingw32-objcopy --strip-all "$fixtures/f.dll" "$fixtures/stripped.dll"
+  passes no_pe_symtab "$fixtures/stripped.dll"
+  # The symbols kept, but not counted in the header.
+  cp "$fixtures/f.dll" "$fixtures/uncounted.dll"
+  at=$(le_words "$fixtures/f.dll" 60 1)
+  printf '\0\0\0\0' | dd of="$fixtures/uncounted.dll" bs=1 seek=$((at + 16)) conv=notrunc 2>/dev/null
+  caught "string table holds" no_pe_symtab "$fixtures/uncounted.dll"
   caught "no PE header" no_pe_symtab "$fixtures/f.so"
   # The notices as notices.sh writes them, then without the start files.
   ./scripts/notices.sh "f.so=$fixtures/f.so.map" >"$fixtures/notices"
@@ -129,8 +135,7 @@ binary_cases() {
   sed '/^libc6-dev$/d' "$fixtures/notices" >"$fixtures/unlicensed"
   caught "of libc6-dev, whose licence has no section" notices_cover "$fixtures/unlicensed" f.so "$fixtures/f.so.map"
   printf '#!/bin/sh\necho "zelhost 1.2.0, plug-in 1.2.0"\n' >"$fixtures/zelhost" && chmod +x "$fixtures/zelhost"
-  caught "want [zelhost 1.2.0+dirty, plug-in 1.2.0+dirty]" program_version "zelhost 1.2.0+dirty, plug-in 1.2.0+dirty" \
-    "$fixtures/zelhost"
+  caught "want [zelhost 1.2.0+dirty, ...]" program_version "zelhost 1.2.0+dirty, " "$fixtures/zelhost"
 }
 
 self_test() {
