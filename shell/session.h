@@ -35,7 +35,7 @@ class Session {
   void Run(const Expectation& expect);
   void Run(const Trace& trace) { trace_ = trace.on; }
   void Run(const ReadStringMode& mode);
-  void Run(const Read&);
+  void Run(const Read&) {}  // the script runner's
   void Run(const Help& help);
   void Run(const Quit&) {}
 
@@ -52,5 +52,4 @@ class Session {
   bool trace_ = false;
   bool strict_ = false;
   std::string strict_note_;  // the line's first note, with strict on
-  bool readstring_normal_ = true;
 };
