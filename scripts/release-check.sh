@@ -274,7 +274,7 @@ dirty_release() {
 # stops the release, naming the file; DIRTY=1 releases it as VERSION+dirty.
 dirty_tree() {
   clone=$work/first
-  changed=$(cd "$clone" && git ls-files '*.cpp' | head -n 1)
+  changed=plugin/user5.cpp
   echo "// changed" >>"$clone/$changed"
   if (cd "$clone" && ./scripts/release.sh dirty-dist) >"$work/refused.txt" 2>&1; then
     fault "a release of uncommitted changes went ahead"
