@@ -3,8 +3,9 @@
 // reaches no element, arguments of the wrong count or type or past the
 // second, a count capped, a source cut at 1024 characters, a run cut short by
 // the array's end or by what an element reference can hold, a character
-// that cannot come back, a variable that is not an array. Read from the call
-// log and the arguments alone, never by redoing the plug-in.
+// that cannot come back, a variable that is not an array. A User5 run that
+// met its text's zero byte lost nothing, so its limits go unmentioned. Read
+// from the call log and the arguments alone, never by redoing the plug-in.
 #pragma once
 
 #include <string>

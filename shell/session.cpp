@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -118,13 +119,16 @@ int32_t ElementValue(const std::string& name, int32_t index) {
   return value;
 }
 
-// One line of help: the command as written, then what it does.
+// One line of help: the command as written, then what it does, in a column
+// two blanks after the longest command of all, whichever are shown.
 void PrintHelp(std::ostream& out, const HelpLine& line) {
-  constexpr size_t USAGE_WIDTH = 30;
-  const std::string usage(line.usage);
-  out << "  " << usage
-      << std::string(usage.size() + 2 < USAGE_WIDTH ? USAGE_WIDTH - usage.size() : 2, ' ')
-      << line.what << "\n";
+  static const size_t USAGE_WIDTH = [] {
+    size_t widest = 0;
+    for (const HelpLine& each : HelpFor("")) widest = std::max(widest, each.usage.size());
+    return widest + 2;
+  }();
+  out << "  " << line.usage << std::string(USAGE_WIDTH - line.usage.size(), ' ') << line.what
+      << "\n";
 }
 
 // Where two texts first differ, both lengths, and a short piece of each
@@ -163,16 +167,15 @@ void Session::Start() {
   readstring_normal_ = true;
 }
 
-// With --strict a note fails the line once the command has run, unless
-// something else went wrong with it, which is the more to mend.
 std::string Session::Run(const Command& command) {
-  strict_note_.clear();
+  notes_.clear();
   try {
     std::visit([this](const auto& each) { Run(each); }, command);
   } catch (const LineError& error) {
+    notes_.clear();
     return error.what();
   }
-  return strict_note_.empty() ? "" : "--strict: " + strict_note_;
+  return "";
 }
 
 void Session::Run(const Define& define) {
@@ -427,7 +430,7 @@ Operand Session::Invoke(const Operand& call) {
             (faults == 0 ? ": " : " again; the first time: ") + QvxFirstFault();
   }
   if (!error.empty()) Fail(error);
-  if (strict_ && !notes.empty() && strict_note_.empty()) strict_note_ = notes.front();
+  notes_.insert(notes_.end(), notes.begin(), notes.end());
   return got;
 }
 
