@@ -62,15 +62,18 @@ int32_t HighestOf(const std::string& name) {
   return QvxArrayHighest(Widen(name).c_str());
 }
 
-// Numbers are scattered over 1 to 32767; the runtime names each live one.
-std::vector<std::string> VariableNames() {
-  std::vector<std::string> names;
+std::string VariableName(int32_t number) {
   char16_t name[QVX_NAME_MAX + 1];
-  for (int32_t number = 1; number <= 32767; ++number) {
-    if (QvxVarName(number, name, QVX_NAME_MAX + 1)) {
-      names.emplace_back(name, name + std::char_traits<char16_t>::length(name));
-    }
-  }
+  if (number <= 0 || !QvxVarName(number, name, QVX_NAME_MAX + 1)) return {};
+  return std::string(name, name + std::char_traits<char16_t>::length(name));
+}
+
+std::vector<std::string> VariableNames() {
+  std::vector<int32_t> numbers(static_cast<size_t>(QvxVarNumbers(nullptr, 0)));
+  QvxVarNumbers(numbers.data(), static_cast<int32_t>(numbers.size()));
+  std::vector<std::string> names;
+  names.reserve(numbers.size());
+  for (const int32_t number : numbers) names.push_back(VariableName(number));
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -28,5 +28,7 @@ int32_t IntegerOf(const std::string& name);
 std::u16string TextOf(const std::string& name);
 int32_t HighestOf(const std::string& name);
 
+// The name the host knows a variable number by, or "".
+std::string VariableName(int32_t number);
 // Every variable's name, in order.
 std::vector<std::string> VariableNames();

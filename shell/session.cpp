@@ -19,10 +19,6 @@ namespace {
 constexpr size_t ARGUMENT_TEXT_MAX = HOST_TEXT_UNITS - 1;
 constexpr const char* HOST_FULL = "the host cannot take another variable";
 
-const char* FunctionName(Function function) {
-  return function == Function::User5 ? "User5" : "User6";
-}
-
 std::string Hex(int32_t value) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(value));
@@ -31,10 +27,6 @@ std::string Hex(int32_t value) {
 
 std::string Units(size_t count) {
   return "(" + std::to_string(count) + (count == 1 ? " unit)" : " units)");
-}
-
-std::string Element(const std::string& name, int32_t index) {
-  return name + "[" + std::to_string(index) + "]";
 }
 
 // A text for the host's database or for a host value.
@@ -68,15 +60,17 @@ std::string Shown(const Operand& literal) {
                          : std::to_string(literal.integer) + " (" + Hex(literal.integer) + ")";
 }
 
+// An array as show and vars print it: its elements, and whether QVFindVar
+// finds it.
+std::string ArrayShown(const std::string& name, const VariableInfo& info) {
+  return "array " + RangeName("", 0, HighestOf(name)) +
+         (info.has_definition ? "" : ", no definition");
+}
+
 // What a value of the wrong kind came from, for the message.
 std::string Source(const Operand& operand) {
   if (operand.kind == Operand::Kind::Variable) return operand.name;
-  if (operand.kind == Operand::Kind::Element) {
-    return operand.name + "[" +
-           (operand.index.variable.empty() ? std::to_string(operand.index.literal)
-                                           : operand.index.variable) +
-           "]";
-  }
+  if (operand.kind == Operand::Kind::Element) return ElementName(operand.name, operand.index);
   return operand.kind == Operand::Kind::Call ? FunctionName(operand.function) : "";
 }
 
@@ -102,14 +96,13 @@ int32_t IndexValue(const Index& index) {
 // Fails unless name is an array with the elements first to last.
 void CheckElements(const std::string& name, int32_t first, int32_t last) {
   if (last < first) {
-    Fail("the range " + name + "[" + std::to_string(first) + ".." + std::to_string(last) +
-         "] is empty");
+    Fail("the range " + RangeName(name, first, last) + " is empty");
   }
   if (std::string why = NotAnArray(name, KnownKind(name)); !why.empty()) Fail(why);
   const int32_t highest = HighestOf(name);
   const int32_t outside = first < 0 ? first : last;
   if (outside < 0 || outside > highest) {
-    Fail(Element(name, outside) + " is outside " + name + "[0.." + std::to_string(highest) + "]");
+    Fail(ElementName(name, outside) + " is outside " + RangeName(name, 0, highest));
   }
 }
 
@@ -164,7 +157,6 @@ std::string Mismatch(const Operand& wanted, const Operand& got) {
 void Session::Start() {
   QvxReset();
   trace_ = false;
-  readstring_normal_ = true;
 }
 
 std::string Session::Run(const Command& command) {
@@ -208,13 +200,13 @@ void Session::Run(const Set& set) {
     const int32_t index = IndexValue(set.target.first);
     CheckElements(name, index, index);
     const Operand value = Evaluate(set.value);
-    CheckKind(Element(name, index), false, set.value, value);
+    CheckKind(ElementName(name, index), false, set.value, value);
     QvxSetElement(Widen(name).c_str(), index, value.integer);
     return;
   }
   const VariableKind kind = KnownKind(name);
   if (kind == VariableKind::Array) {
-    Fail(name + " is an array; set one element, as in set " + name + "[0] = 1");
+    Fail(name + " is an array; set one element, as in set " + ElementName(name, 0) + " = 1");
   }
   const Operand value = Evaluate(set.value);
   CheckKind(name, kind == VariableKind::Text, set.value, value);
@@ -242,8 +234,7 @@ void Session::Run(const Show& show) {
         break;
       }
       default:
-        out_ << "  " << name << " = array [0.." << HighestOf(name) << "]"
-             << (Lookup(name).has_definition ? "" : ", no definition") << "\n";
+        out_ << "  " << name << " = " << ArrayShown(name, Lookup(name)) << "\n";
         break;
     }
     return;
@@ -251,10 +242,10 @@ void Session::Run(const Show& show) {
   const int32_t first = IndexValue(show.target.first);
   const int32_t last = IndexValue(show.target.last);
   CheckElements(name, first, last);
-  const size_t width = Element(name, last).size();
+  const size_t width = ElementName(name, last).size();
   for (int32_t index = first; index <= last; ++index) {
     const int32_t value = ElementValue(name, index);
-    const std::string element = Element(name, index);
+    const std::string element = ElementName(name, index);
     char decimal[16];
     std::snprintf(decimal, sizeof decimal, "%11d", value);
     out_ << "  " << element << std::string(width - element.size(), ' ') << " = " << decimal << "  "
@@ -279,8 +270,7 @@ void Session::Run(const Vars&) {
       out_ << "text " << QuoteText(text.substr(0, SHOWN)) << (text.size() > SHOWN ? "..." : "")
            << " " << Units(text.size()) << "\n";
     } else {
-      out_ << "array [0.." << HighestOf(name) << "]"
-           << (info.has_definition ? "" : ", no definition") << "\n";
+      out_ << ArrayShown(name, info) << "\n";
     }
   }
 }
@@ -313,13 +303,6 @@ void Session::Run(const ReadStringMode& mode) {
       QvxSetReadStringMode(QVX_READSTRING_FILLED);
       break;
   }
-  // Junk behind the NUL leaves the text whole; the other modes do not.
-  readstring_normal_ =
-      mode.mode == ReadStringMode::Mode::Normal || mode.mode == ReadStringMode::Mode::Filled;
-}
-
-void Session::Run(const Read&) {
-  Fail("read runs only in a script");
 }
 
 void Session::Run(const Help& help) {
@@ -349,7 +332,7 @@ Operand Session::Evaluate(const Operand& operand) {
     case VariableKind::Text:
       return Text(TextOf(name));
     default:
-      Fail(name + " is an array; name one element, as in " + name + "[0]");
+      Fail(name + " is an array; name one element, as in " + ElementName(name, 0));
   }
 }
 
@@ -396,7 +379,6 @@ std::vector<HostValue> Session::MakeArguments(const std::vector<Operand>& argume
 Operand Session::Invoke(const Operand& call) {
   const UserFunction function =
       call.function == Function::User5 ? functions_.user5 : functions_.user6;
-  if (!function) Fail(std::string("no plug-in with ") + FunctionName(call.function));
   std::vector<HostValue> values = MakeArguments(call.arguments);
   const std::vector<HostValue> arguments = values;  // as handed over, for the notes
   std::vector<HostValue*> pointers;
@@ -419,8 +401,7 @@ Operand Session::Invoke(const Operand& call) {
   }
   std::string error;
   Operand got = ReadResult(result.value, error);
-  const std::vector<std::string> notes =
-      NotesOnCall(call.function, arguments, log, readstring_normal_);
+  const std::vector<std::string> notes = NotesOnCall(call.function, arguments, log);
   for (const std::string& note : notes) out_ << "note: " << note << "\n";
   if (!QvxResultGuardIntact(&result)) {
     error = "the plug-in wrote to the host's word of its result or past the record";

@@ -35,7 +35,7 @@ class Session {
   void Run(const Expectation& expect);
   void Run(const Trace& trace) { trace_ = trace.on; }
   void Run(const ReadStringMode& mode);
-  void Run(const Read&);
+  void Run(const Read&) {}  // the script runner's
   void Run(const Help& help);
   void Run(const Quit&) {}
 
@@ -51,5 +51,4 @@ class Session {
   std::string where_ = "zelhost";
   bool trace_ = false;
   std::vector<std::string> notes_;
-  bool readstring_normal_ = true;
 };
