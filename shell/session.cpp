@@ -401,8 +401,8 @@ Operand Session::Invoke(const Operand& call) {
   }
   std::string error;
   Operand got = ReadResult(result.value, error);
-  const std::vector<std::string> notes = NotesOnCall(call.function, arguments, log);
-  for (const std::string& note : notes) out_ << "note: " << note << "\n";
+  const std::vector<std::string> call_notes = NotesOnCall(call.function, arguments, log);
+  for (const std::string& note : call_notes) out_ << "note: " << note << "\n";
   if (!QvxResultGuardIntact(&result)) {
     error = "the plug-in wrote to the host's word of its result or past the record";
   }
@@ -411,7 +411,7 @@ Operand Session::Invoke(const Operand& call) {
             (faults == 0 ? ": " : " again; the first time: ") + QvxFirstFault();
   }
   if (!error.empty()) Fail(error);
-  notes_.insert(notes_.end(), notes.begin(), notes.end());
+  notes_.insert(notes_.end(), call_notes.begin(), call_notes.end());
   return got;
 }
 
