@@ -238,13 +238,13 @@ kit_runs_examples() {
 # in the names and in the DLL's resource.
 dirty_tree() {
   clone=$work/first
-  echo "// changed" >>"$clone/functions/user5.cpp"
+  echo "// changed" >>"$clone/plugin/user5.cpp"
   if (cd "$clone" && ./scripts/release.sh dirty-dist) >"$work/refused.txt" 2>&1; then
     echo "a release of uncommitted changes went ahead"
     return 1
   fi
   cat "$work/refused.txt"
-  grep -q "functions/user5.cpp" "$work/refused.txt" || return 1
+  grep -q "plugin/user5.cpp" "$work/refused.txt" || return 1
   [ ! -e "$clone/dirty-dist" ] || [ -z "$(ls "$clone/dirty-dist")" ] || return 1
   (cd "$clone" && DIRTY=1 ./scripts/release.sh dirty-dist) || return 1
   ls "$clone/dirty-dist"

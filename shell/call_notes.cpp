@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "element_addressing.h"
 #include "host_variables.h"
 #include "text_format.h"
 #include "utf.h"
+#include "zeltext_limits.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// How a script writes the parts of a command, so that the parser, the
-// session's messages and the call notes all spell them alike.
+// The pieces of a command the parser, the session and the call notes all
+// build with: a function's name both ways, an element and a range as a
+// script writes them (so every message spells them alike), a literal.
 #include "command.h"
 
 #include <iterator>
@@ -16,6 +17,19 @@ bool FindFunction(std::string_view word, Function& function) {
     }
   }
   return false;
+}
+
+Operand Literal(int32_t integer) {
+  Operand literal;
+  literal.integer = integer;
+  return literal;
+}
+
+Operand Literal(std::u16string text) {
+  Operand literal;
+  literal.kind = Operand::Kind::Text;
+  literal.text = std::move(text);
+  return literal;
 }
 
 namespace {

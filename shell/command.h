@@ -48,6 +48,10 @@ struct Term {
 };
 using Sum = std::vector<Term>;
 
+// A literal operand: what evaluating any operand gives.
+Operand Literal(int32_t integer);
+Operand Literal(std::u16string text);
+
 // A variable, one element of an array, or a range of elements.
 struct Target {
   enum class Kind { Variable, Element, Range };

@@ -2,6 +2,7 @@
 // printing what each command shows.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ class Session {
   void Run(const Quit&) {}
 
   // A literal operand: what an operand or a sum gives.
+  std::optional<Operand> Value(const Operand& operand);
   Operand Evaluate(const Operand& operand);
   Operand Evaluate(const Sum& sum);
   Operand Invoke(const Operand& call);
