@@ -99,7 +99,7 @@ stage() {
   shift
   cp LICENSE "$dir/"
   ./scripts/notices.sh "$@" >"$dir/THIRD-PARTY-NOTICES.txt"
-  case $dir in *win32*) for_notepad <"$dir/THIRD-PARTY-NOTICES.txt" >"$dir/notices" &&
+  case $dir in */win32 | */kit) for_notepad <"$dir/THIRD-PARTY-NOTICES.txt" >"$dir/notices" &&
     mv "$dir/notices" "$dir/THIRD-PARTY-NOTICES.txt" ;; esac
   (cd "$dir" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort | xargs sha256sum >SHA256SUMS)
   find "$dir" -type f -exec chmod 0644 {} +
