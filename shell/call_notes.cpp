@@ -90,8 +90,13 @@ struct Run {
   std::string from;  // " (from IDX)" for a start from an index variable
   int32_t highest = 0;
   int32_t moved = 0;
+  bool text_ended = false;          // an element read held a zero byte
   const QvxCall* source = nullptr;  // User6's QVReadString
 };
+
+bool HasZeroByte(int32_t value) {
+  return (value & 0xFF) == 0 || (value & 0xFF00) == 0;
+}
 
 Run RunOf(const std::vector<QvxCall>& log, size_t find) {
   Run run;
@@ -104,7 +109,9 @@ Run RunOf(const std::vector<QvxCall>& log, size_t find) {
       run.start = log[i].result;
       run.from = " (from " + VariableName(array.index) + ")";
     }
-    if (MovesElement(log[i], array.number)) ++run.moved;
+    if (!MovesElement(log[i], array.number)) continue;
+    ++run.moved;
+    if (log[i].op == QVX_OP_QVREADINT && HasZeroByte(log[i].result)) run.text_ended = true;
   }
   for (const QvxCall& call : log) {
     if (call.op == QVX_OP_QVREADSTRING && run.source == nullptr) run.source = &call;
@@ -190,12 +197,16 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
     return;
   }
   if (user5) {
+    // The text ended at a zero byte within what was read: the script has it
+    // whole, whatever limit then stopped the run.
+    if (run.text_ended) return;
     if (count > MAX_ELEMENTS) {
       notes.push_back("a count of " + std::to_string(count) + " is capped at " +
                       std::to_string(MAX_ELEMENTS) + " elements");
     }
-    if (not_array.empty())
+    if (not_array.empty()) {
       Add(notes, CutShort(run, count < MAX_ELEMENTS ? count : MAX_ELEMENTS, "read"));
+    }
     return;
   }
   if (run.source == nullptr || !TextComesWhole()) return;
