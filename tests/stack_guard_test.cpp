@@ -2,7 +2,8 @@
 // process at once, with no unwinding, handler or message. On Windows the guard
 // is the plug-in's own (plugin/stack_guard.cpp, linked in here as in the
 // DLL); the shipped DLL's copy must have been reseeded when it was loaded.
-// Natively glibc's guard does the same work.
+// Natively glibc's guard does the same work. The seed the plug-in's guard is
+// drawn from is checked on both builds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,11 +19,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "stack_guard.h"
 #else
 #include <csignal>
 #endif
+
+#include "stack_guard.h"
 
 namespace {
 
@@ -48,6 +49,43 @@ __attribute__((noinline)) void Overrun() {
 void OverrunUnderAWitness() {
   const UnwindWitness witness;
   Overrun();
+}
+
+struct SeedCase {
+  const char* what;
+  StackGuardSources sources;
+  std::uint32_t guard;
+};
+
+// Chosen sources, each mixed in, and those that mix to a value no guard may
+// take.
+const SeedCase SEED_CASES[] = {
+    {"each source alone: the time's low half", {0x89ABCDEF, 0, 0, 0, 0, 0, 0}, 0x89ABCDEF},
+    {"the time's high half", {0, 0x01D9F00D, 0, 0, 0, 0, 0}, 0x01D9F00D},
+    {"the process", {0, 0, 0x00010004, 0, 0, 0, 0}, 0x00010004},
+    {"the thread", {0, 0, 0, 0x7FFF0000, 0, 0, 0}, 0x7FFF0000},
+    {"the ticks", {0, 0, 0, 0, 0x12345678, 0, 0}, 0x12345678},
+    {"the counter's low half", {0, 0, 0, 0, 0, 0xFEDCBA98, 0}, 0xFEDCBA98},
+    {"the counter's high half", {0, 0, 0, 0, 0, 0, 0x13579BDF}, 0x13579BDF},
+    {"all of them",
+     {0x89ABCDEF, 0x01D9F00D, 0x00010004, 0x7FFF0000, 0x12345678, 0xFEDCBA98, 0x13579BDF},
+     0x89ABCDEF ^ 0x01D9F00D ^ 0x00010004 ^ 0x7FFF0000 ^ 0x12345678 ^ 0xFEDCBA98 ^ 0x13579BDF},
+    {"mixed to the initial value", {0xBB400000, 0x0000E64E, 0, 0, 0, 0, 0}, 0xBB40E64F},
+    {"mixed to a zero high half", {0x00001234, 0, 0, 0, 0, 0, 0}, 0x57351234},
+    {"a zero high half from several", {0xABCD1234, 0, 0xABCD0000, 0, 0, 0, 0}, 0x57351234},
+    {"a zero low half is kept", {0, 0, 0, 0, 0x12340000, 0, 0}, 0x12340000},
+    {"all zero", {0, 0, 0, 0, 0, 0, 0}, 0x47110000},
+    {"mixed to zero", {0xDEADBEEF, 0xDEADBEEF, 0, 0, 0, 0, 0}, 0x47110000},
+};
+
+TEST(StackGuard, TheSeedMixesEverySourceAndAvoidsTheValuesNoGuardMayTake) {
+  for (const SeedCase& c : SEED_CASES) {
+    SCOPED_TRACE(c.what);
+    const std::uint32_t guard = StackGuardSeed(c.sources);
+    EXPECT_EQ(guard, c.guard) << std::hex << "0x" << guard;
+    EXPECT_NE(guard, INITIAL_STACK_GUARD);
+    EXPECT_NE(guard & 0xFFFF0000, 0U);
+  }
 }
 
 #if defined(_WIN32)
