@@ -37,8 +37,11 @@ __attribute__((no_stack_protector)) inline std::uint32_t StackGuardSeed(
 }
 
 extern "C" {
+// The names are the compiler's.
 // Read by the code that -fstack-protector-strong emits.
-extern std::uintptr_t __stack_chk_guard;  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern std::uintptr_t __stack_chk_guard;
 // Called by a protected frame whose copy no longer matches: ends the process.
-[[noreturn]] void __stack_chk_fail();  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+[[noreturn]] void __stack_chk_fail();
 }

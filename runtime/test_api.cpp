@@ -226,7 +226,8 @@ QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref) {
 QUORVEX_API int32_t QvxSetReadStringMode(int32_t mode) {
   if (mode < QVX_READSTRING_NORMAL || mode > QVX_READSTRING_FILLED) return 0;
   const StateLock lock;
-  lock.state().read_string_mode = mode;
+  State& state = lock.state();
+  state.read_string_mode = mode;
   return 1;
 }
 

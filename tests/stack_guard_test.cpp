@@ -14,6 +14,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -191,7 +192,11 @@ std::uint32_t TheDllsGuardInAFreshProcess() {
   unsigned guard = 0;
   EXPECT_EXIT(PrintTheDllsGuard(), testing::ExitedWithCode(0),
               testing::Truly([&guard](const std::string& err) {
-                return std::sscanf(err.c_str(), "guard %x", &guard) == 1;
+                if (err.rfind("guard ", 0) != 0) return false;
+                const char* digits = err.c_str() + 6;
+                char* end = nullptr;
+                guard = static_cast<unsigned>(std::strtoul(digits, &end, 16));
+                return end != digits;
               }));
   return guard;
 }

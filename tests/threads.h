@@ -39,6 +39,7 @@ inline void RunThreads(int count, const std::function<void(int)>& body) {
   HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ASSERT_NE(go, nullptr) << "no event for the threads: error " << GetLastError();
   std::vector<ThreadStart> starts;
+  starts.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) starts.push_back({&body, i, go, &all_started});
   std::vector<HANDLE> handles;
   for (ThreadStart& start : starts) {
