@@ -1,3 +1,4 @@
+// The notes a call earns, worked out from the call log and the arguments.
 #include "call_notes.h"
 
 #include <cstdio>
@@ -10,10 +11,6 @@
 #include "zeltext_limits.h"
 
 namespace {
-
-// The most elements User5 reads, and text units User6 takes, in one call.
-constexpr int32_t COUNT_MAX = 1025;
-constexpr int32_t SOURCE_MAX = 1024;
 
 VarRef RefOf(const QvxCall& call) {
   VarRef ref;
@@ -204,21 +201,23 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
     // The text ended at a zero byte within what was read: the script has it
     // whole, whatever limit then stopped the run.
     if (run.text_ended) return;
-    if (count > COUNT_MAX) {
+    if (count > MAX_ELEMENTS) {
       notes.push_back("a count of " + std::to_string(count) + " is capped at " +
-                      std::to_string(COUNT_MAX) + " elements");
+                      std::to_string(MAX_ELEMENTS) + " elements");
     }
-    if (not_array.empty()) Add(notes, CutShort(run, count < COUNT_MAX ? count : COUNT_MAX, "read"));
+    if (not_array.empty()) {
+      Add(notes, CutShort(run, count < MAX_ELEMENTS ? count : MAX_ELEMENTS, "read"));
+    }
     return;
   }
   if (run.source == nullptr || !TextComesWhole()) return;
   const int32_t length = run.source->detail;
-  if (length > SOURCE_MAX) {
-    notes.push_back(Plural(length - SOURCE_MAX, "character", "characters") +
-                    " of the source past " + std::to_string(SOURCE_MAX) +
-                    " dropped: User6 takes at most " + std::to_string(SOURCE_MAX));
+  if (length > MAX_SOURCE_UNITS) {
+    notes.push_back(Plural(length - MAX_SOURCE_UNITS, "character", "characters") +
+                    " of the source past " + std::to_string(MAX_SOURCE_UNITS) +
+                    " dropped: User6 takes at most " + std::to_string(MAX_SOURCE_UNITS));
   }
-  const int32_t taken = length < SOURCE_MAX ? length : SOURCE_MAX;
+  const int32_t taken = length < MAX_SOURCE_UNITS ? length : MAX_SOURCE_UNITS;
   if (not_array.empty()) Add(notes, CutShort(run, (taken + 1) / 2, "written"));
   Add(notes, AboveByte(*run.source, 2 * run.moved));
 }

@@ -1,3 +1,4 @@
+// Feeds a script's lines to the session and reports each bad one.
 #include "script_runner.h"
 
 #include <sys/stat.h>

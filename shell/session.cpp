@@ -1,3 +1,5 @@
+// Carries out each parsed command on the stand-in host and the plug-in, and
+// prints what it shows.
 #include "session.h"
 
 #include <algorithm>
