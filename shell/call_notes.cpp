@@ -167,7 +167,7 @@ std::string AboveByte(const QvxCall& read, int32_t stored) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
       return "character " + std::to_string(i + 1) + " of the source, " + code +
-             ", is above 255: it will not come back unchanged";
+             ", is above 255: it comes back changed";
     }
   }
   return {};
