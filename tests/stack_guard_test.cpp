@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #else
@@ -52,41 +52,50 @@ void OverrunUnderAWitness() {
   Overrun();
 }
 
+// Each source alone gives its own value, and all of them their mix.
+TEST(StackGuard, TheSeedMixesInEverySource) {
+  constexpr std::uint32_t StackGuardSources::*SOURCES[] = {
+      &StackGuardSources::time_low,    &StackGuardSources::time_high,
+      &StackGuardSources::process_id,  &StackGuardSources::thread_id,
+      &StackGuardSources::ticks,       &StackGuardSources::counter_low,
+      &StackGuardSources::counter_high};
+  constexpr std::uint32_t VALUES[] = {0x89ABCDEF, 0x01D9F00D, 0x00010004, 0x7FFF0000,
+                                      0x12345678, 0xFEDCBA98, 0x13579BDF};
+  StackGuardSources all{};
+  for (std::size_t k = 0; k < std::size(SOURCES); ++k) {
+    StackGuardSources alone{};
+    alone.*SOURCES[k] = VALUES[k];
+    all.*SOURCES[k] = VALUES[k];
+    EXPECT_EQ(StackGuardSeed(alone), VALUES[k]) << "source " << k << " alone";
+  }
+  EXPECT_EQ(StackGuardSeed(all), 0x08334AD9U);
+}
+
 struct SeedCase {
   const char* what;
   StackGuardSources sources;
   std::uint32_t guard;
 };
 
-// Chosen sources, each mixed in, and those that mix to a value no guard may
-// take.
-const SeedCase SEED_CASES[] = {
-    {"each source alone: the time's low half", {0x89ABCDEF, 0, 0, 0, 0, 0, 0}, 0x89ABCDEF},
-    {"the time's high half", {0, 0x01D9F00D, 0, 0, 0, 0, 0}, 0x01D9F00D},
-    {"the process", {0, 0, 0x00010004, 0, 0, 0, 0}, 0x00010004},
-    {"the thread", {0, 0, 0, 0x7FFF0000, 0, 0, 0}, 0x7FFF0000},
-    {"the ticks", {0, 0, 0, 0, 0x12345678, 0, 0}, 0x12345678},
-    {"the counter's low half", {0, 0, 0, 0, 0, 0xFEDCBA98, 0}, 0xFEDCBA98},
-    {"the counter's high half", {0, 0, 0, 0, 0, 0, 0x13579BDF}, 0x13579BDF},
-    {"all of them",
-     {0x89ABCDEF, 0x01D9F00D, 0x00010004, 0x7FFF0000, 0x12345678, 0xFEDCBA98, 0x13579BDF},
-     0x89ABCDEF ^ 0x01D9F00D ^ 0x00010004 ^ 0x7FFF0000 ^ 0x12345678 ^ 0xFEDCBA98 ^ 0x13579BDF},
-    {"mixed to the initial value", {0xBB400000, 0x0000E64E, 0, 0, 0, 0, 0}, 0xBB40E64F},
-    {"mixed to a zero high half", {0x00001234, 0, 0, 0, 0, 0, 0}, 0x57351234},
+// Sources that mix to a value no guard may take.
+const SeedCase UNFIT_SEEDS[] = {
+    {"the initial value", {0xBB400000, 0x0000E64E, 0, 0, 0, 0, 0}, 0xBB40E64F},
+    {"a zero high half", {0x00001234, 0, 0, 0, 0, 0, 0}, 0x57351234},
     {"a zero high half from several", {0xABCD1234, 0, 0xABCD0000, 0, 0, 0, 0}, 0x57351234},
-    {"a zero low half is kept", {0, 0, 0, 0, 0x12340000, 0, 0}, 0x12340000},
-    {"all zero", {0, 0, 0, 0, 0, 0, 0}, 0x47110000},
-    {"mixed to zero", {0xDEADBEEF, 0xDEADBEEF, 0, 0, 0, 0, 0}, 0x47110000},
+    {"zero, all sources zero", {0, 0, 0, 0, 0, 0, 0}, 0x47110000},
+    {"zero, from two equal halves", {0xDEADBEEF, 0xDEADBEEF, 0, 0, 0, 0, 0}, 0x47110000},
 };
 
-TEST(StackGuard, TheSeedMixesEverySourceAndAvoidsTheValuesNoGuardMayTake) {
-  for (const SeedCase& c : SEED_CASES) {
+TEST(StackGuard, TheSeedIsNeverAValueNoGuardMayTake) {
+  for (const SeedCase& c : UNFIT_SEEDS) {
     SCOPED_TRACE(c.what);
     const std::uint32_t guard = StackGuardSeed(c.sources);
     EXPECT_EQ(guard, c.guard) << std::hex << "0x" << guard;
     EXPECT_NE(guard, INITIAL_STACK_GUARD);
     EXPECT_NE(guard & 0xFFFF0000, 0U);
   }
+  // Only a zero high half is mended: a zero low half is a fit guard.
+  EXPECT_EQ(StackGuardSeed({0, 0, 0, 0, 0x12340000, 0, 0}), 0x12340000U);
 }
 
 #if defined(_WIN32)
