@@ -239,7 +239,7 @@ kit_runs_examples() {
     code=$?
     { tr -d '\r' <"$work/$name.stdout"; echo "--- standard error"; tr -d '\r' <"$work/$name.stderr"
       echo "--- exit status $code"; } >"$work/$name.out"
-    same_text "tests/shell/expected/$name.out" "$work/$name.out"
+    same_output "tests/shell/expected/$name.out" "$work/$name.out"
   done
 }
 

@@ -22,8 +22,8 @@ same_folder() {
   diff -rq "$1" "$2" || fault "$1 and $2 differ, as above"
 }
 
-# same_text A B: B's lines are A's; the difference shown.
-same_text() {
+# same_output WANT GOT: a program gave the output WANT; the difference shown.
+same_output() {
   diff -u "$1" "$2" || fault "$2 differs from $1, as above"
 }
 

@@ -107,7 +107,7 @@ archive_cases() {
   caught "holds README.txt" lacks_file "$fixtures/sums" README.txt
   caught "holds no LICENSE" has_file "$fixtures/sums" LICENSE
   caught "holds: README.txt SHA256SUMS a" empty_folder "$fixtures/sums"
-  caught "+changed" same_text "$fixtures/sums/README.txt" "$fixtures/sums/a"
+  caught "+changed" same_output "$fixtures/sums/README.txt" "$fixtures/sums/a"
 }
 
 # Binaries as a weakened build would leave them, and the map of a link.
