@@ -5,12 +5,13 @@
 # .git, compares the binary archives byte for byte, checks that their entries
 # are sorted, compares the binaries and debug files in them with those of
 # build/win32 and build/native, checks the checksums, the
-# licence, the notices and the README.txt files, reads the shipped plug-ins'
-# properties and runs the examples with the kit, unpacked, under Wine. With a
+# licence, the changelog, the notices, the README.txt files and the line ends
+# of every text file, reads the shipped binaries' properties and runs the
+# kit's zelhost.exe --check examples\*.zel, unpacked, under Wine. With a
 # tally file, appends "release PASSED FAILED".
 #
 # A clone holds only what is committed. With uncommitted changes (or outside
-# a git checkout) it releases two copies of the working tree instead, each
+# a git checkout, which it says) it releases two copies of the working tree instead, each
 # stamped as HEAD so that they carry the version the suites' builds carry,
 # and leaves out the source archive's round trip, which needs a commit.
 #
@@ -124,7 +125,7 @@ shipped_as_tested() {
 
 shipped_dll_properties() {
   sh tests/check_artifacts.sh pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
-    "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll
+    "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll build/win32/bin/zelhost.exe
 }
 
 # Every archive lists its entries in sorted order, so that its bytes do not
@@ -153,18 +154,55 @@ shipped_so_properties() {
   sh tests/check_artifacts.sh elf objdump nm objcopy "$version" "$work/tar"/*/libzeltext.so build/native/bin/libquorvex.so
 }
 
+# The text as the tree holds it: no CR, no byte order mark.
+as_in_tree() {
+  tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//'
+}
+
 # The deploy zip never holds the stand-in runtime; every archive holds the
-# licence.
+# licence and the changelog; the kit every example and its expected output.
 archive_contents() {
   [ ! -e "$work/zip/QUORVEX.dll" ] || { echo "the deploy zip holds QUORVEX.dll"; return 1; }
   for dir in "$work/zip" "$work/kit" "$work/tar"/*; do
-    cmp LICENSE "$dir/LICENSE" || return 1
+    as_in_tree "$dir/LICENSE" | cmp - LICENSE || return 1
     [ -s "$dir/THIRD-PARTY-NOTICES.txt" ] || { echo "no notices in $dir"; return 1; }
+    grep -q "^\[${version%%+*}\] - " "$dir/CHANGELOG.txt" || { echo "no CHANGELOG.txt with $version in $dir"; return 1; }
   done
-  for f in "$work/kit/examples"/*.zel; do
-    cmp "$f" "examples/$(basename "$f")" || return 1
+  for f in examples/*.zel examples/*.out; do
+    as_in_tree "$work/kit/$f" | cmp - "$f" || return 1
   done
-  [ "$(ls "$work/kit/examples" | wc -l)" -eq "$(ls examples/*.zel | wc -l)" ]
+  [ "$(ls "$work/kit/examples" | wc -l)" -eq "$(ls examples/*.zel examples/*.out | wc -l)" ]
+}
+
+# line_ends DIR crlf|lf: every text file (one without a NUL byte) of DIR has
+# those line ends; with crlf, a byte order mark exactly when it holds
+# non-ASCII, as Notepad needs. Seeds for the fuzzers are bytes, not text.
+line_ends() {
+  status=0
+  cr=$(printf '\r')
+  for f in $(cd "$1" && find . -type f ! -path './fuzz/corpus/*' | sort); do
+    file=$1/$f
+    [ "$(tr -d '\000' <"$file" | wc -c)" -eq "$(wc -c <"$file")" ] || continue
+    case $2 in
+    crlf)
+      [ "$(tr -cd '\n' <"$file" | wc -c)" -eq "$(grep -c "$cr\$" "$file")" ] &&
+        [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] ||
+        { echo "$file: not every line ends in CRLF"; status=1; }
+      bom=false
+      [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" != efbbbf ] || bom=true
+      non_ascii=false
+      ! LC_ALL=C grep -q "$(printf '[\200-\377]')" "$file" || non_ascii=true
+      [ "$bom" = "$non_ascii" ] || { echo "$file: byte order mark $bom, but non-ASCII $non_ascii"; status=1; }
+      ;;
+    lf) ! grep -q "$cr" "$file" || { echo "$file: CR in a text for Linux"; status=1; } ;;
+    esac
+  done
+  return $status
+}
+
+archives_line_ends() {
+  line_ends "$work/zip" crlf && line_ends "$work/kit" crlf && line_ends "$work/tar" lf || return 1
+  ! $committed || { mkdir -p "$work/src" && tar -xzf "$work/first/dist/$src_file" -C "$work/src" && line_ends "$work/src" lf; }
 }
 
 # notices_cover NOTICES FILE MAP: every archive and start file of others the
@@ -217,20 +255,16 @@ readme_files() {
   return 0
 }
 
-# Every example, run with the kit's zelhost.exe in a folder that holds only
-# the kit, gives the output the suites expect.
-kit_runs_examples() {
-  status=0
-  for script in "$work/kit/examples"/*.zel; do
-    name=$(basename "$script" .zel)
-    (cd "$work/kit" && "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" zelhost.exe "examples/$name.zel" \
-      >"$root/$work/$name.stdout" 2>"$root/$work/$name.stderr")
-    code=$?
-    { tr -d '\r' <"$work/$name.stdout"; echo "--- standard error"; tr -d '\r' <"$work/$name.stderr"
-      echo "--- exit status $code"; } >"$work/$name.out"
-    diff -u "tests/shell/expected/$name.out" "$work/$name.out" || status=1
-  done
-  return $status
+# The kit's README's first step, in a folder that holds only the kit:
+# zelhost.exe --check examples\*.zel says that every example gave the output
+# the kit holds for it, which the suites hold both builds to.
+kit_checks_examples() {
+  count=$(ls examples/*.zel | wc -l)
+  (cd "$work/kit" && "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" zelhost.exe --check 'examples\*.zel') \
+    >"$work/kit-check.txt" 2>&1
+  code=$?
+  cat "$work/kit-check.txt"
+  [ "$code" -eq 0 ] && tr -d '\r' <"$work/kit-check.txt" | grep -qx "$count of $count scripts gave their expected output"
 }
 
 # In the clone, once its release is checked: a change to a tracked file
@@ -262,8 +296,12 @@ dirty_tree() {
 if $committed; then
   check "released a clone" release_clone
   check "released the clone's source archive, unpacked" release_source_archive
-else
+elif [ -e .git ]; then
   echo "release: uncommitted changes, which a clone would not hold: releasing two copies of the tree"
+  check "released two copies of the tree" release_copies
+else
+  echo "release: not a git checkout (an unpacked source archive?): releasing two copies of the tree;"
+  echo "release: skipped, as they need a commit: the source archive's round trip, the refusal of changes"
   check "released two copies of the tree" release_copies
 fi
 check "binary archives byte-identical" same_archives
@@ -277,6 +315,7 @@ check "shipped .so's properties" shipped_so_properties
 check "licence in every archive, no stand-in in the deploy zip" archive_contents
 check "notices cover every archive linked in" notices_cover_links
 check "README.txt files plain text" readme_files
-check "kit's examples under Wine" kit_runs_examples
+check "text files' line ends" archives_line_ends
+check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 finish "$tally"

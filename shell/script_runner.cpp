@@ -1,11 +1,10 @@
 #include "script_runner.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "command_parser.h"
+#include "files.h"
 #include "text_format.h"
 #include "utf.h"
 
@@ -38,11 +37,10 @@ std::string NotUtf8(std::string_view line) {
 // A folder opens on Linux and fails only when read, but not on Windows: it
 // is refused here, the same in both builds.
 std::FILE* OpenScript(const std::string& file, std::string& why) {
-  struct stat status {};
   errno = 0;
-  const bool folder = stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  const bool folder = IsFolder(file);
   if (folder) errno = EISDIR;
-  std::FILE* opened = folder ? nullptr : std::fopen(file.c_str(), "rb");
+  std::FILE* opened = folder ? nullptr : OpenFile(file, "rb");
   if (opened == nullptr) why = "cannot open " + file + ": " + std::strerror(errno);
   return opened;
 }
