@@ -312,7 +312,7 @@ check "shipped binaries are the tested ones, checksums hold" shipped_as_tested
 check "shipped DLL's properties" shipped_dll_properties
 check "shipped debug files are the tested ones" shipped_debug_as_tested
 check "shipped .so's properties" shipped_so_properties
-check "licence in every archive, no stand-in in the deploy zip" archive_contents
+check "licence and changelog in every archive, the examples in the kit, no stand-in in the deploy zip" archive_contents
 check "notices cover every archive linked in" notices_cover_links
 check "README.txt files plain text" readme_files
 check "text files' line ends" archives_line_ends
