@@ -1,7 +1,7 @@
 # What runs on Linux is hardened as Debian hardens its packages: full RELRO
 # (the GOT read-only once the loader has bound every symbol), fortified libc
 # calls, stack cookies, and position-independent programs. The Win32 build
-# has its own (see functions/CMakeLists.txt).
+# has its own (see plugin/CMakeLists.txt).
 if(NOT WIN32)
   add_compile_options(-fstack-protector-strong)
   # The sanitizers check those calls themselves, and better.

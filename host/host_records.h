@@ -9,7 +9,7 @@ constexpr int32_t TYPE_INTEGER = 1;
 constexpr int32_t TYPE_STRING = 3;
 
 // Room for text in place: the longest result User5 can write (2 x 1025
-// characters and the NUL).
+// characters and the NUL; the plug-in's zeltext_limits.h holds it to that).
 constexpr int32_t HOST_TEXT_UNITS = 2 * 1025 + 1;
 
 // A typed value: one per argument and one for the result.

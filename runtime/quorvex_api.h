@@ -41,6 +41,11 @@ QUORVEX_API int32_t QvxDefineArray(const char16_t* name, int32_t highest, int32_
 QUORVEX_API int32_t QvxVarNumber(const char16_t* name);  // 0 when unknown
 // The name of a variable number, NUL-terminated, truncated to size - 1 units.
 QUORVEX_API int32_t QvxVarName(int32_t number, char16_t* buffer, int32_t size);
+// Every variable's number, in the order the names were first defined since the
+// last reset: the first size of them into numbers (null for size 0). Returns
+// how many variables there are, which may be more than size; -1 for a negative
+// size or a null buffer with a positive one.
+QUORVEX_API int32_t QvxVarNumbers(int32_t* numbers, int32_t size);
 QUORVEX_API int32_t QvxSetInt(const char16_t* name, int32_t value);
 QUORVEX_API int32_t QvxGetInt(const char16_t* name, int32_t* value);
 // Texts of up to QVX_TEXT_MAX units.
@@ -102,6 +107,8 @@ enum {
                                    // '#' to the end: junk behind the text
 };
 QUORVEX_API void QvxSetReadStringMode(int32_t mode);
+// The QVX_READSTRING_ mode in force.
+QUORVEX_API int32_t QvxGetReadStringMode(void);
 
 // A host that redefines an array during a call: after `operations` more
 // QVReadInt or QVWriteInt2 calls that reach its elements, the array keeps only

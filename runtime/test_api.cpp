@@ -112,6 +112,14 @@ QUORVEX_API int32_t QvxVarName(int32_t number, char16_t* buffer, int32_t size) {
   return 1;
 }
 
+QUORVEX_API int32_t QvxVarNumbers(int32_t* numbers, int32_t size) {
+  const StateLock lock;
+  const std::vector<uint16_t>& defined = lock.state().database.numbers();
+  if (size < 0 || (numbers == nullptr && size > 0)) return -1;
+  std::copy_n(defined.begin(), std::min(defined.size(), static_cast<size_t>(size)), numbers);
+  return static_cast<int32_t>(defined.size());
+}
+
 QUORVEX_API int32_t QvxSetInt(const char16_t* name, int32_t value) {
   const StateLock lock;
   Database& database = lock.state().database;
@@ -219,6 +227,11 @@ QUORVEX_API void QvxSetReadStringMode(int32_t mode) {
   const StateLock lock;
   State& state = lock.state();
   state.read_string_mode = mode;
+}
+
+QUORVEX_API int32_t QvxGetReadStringMode(void) {
+  const StateLock lock;
+  return lock.state().read_string_mode;
 }
 
 QUORVEX_API int32_t QvxShrinkArrayAfter(const char16_t* name, int32_t operations, int32_t highest) {

@@ -62,6 +62,8 @@ class Database {
   // The variable of that name, made when new; nullptr when the database is full.
   Variable* Define(std::u16string_view name);
   Variable* Find(std::u16string_view name);
+  // The live variables' numbers, in the order they were handed out.
+  const std::vector<uint16_t>& numbers() const { return defined_; }
   // nullptr when no variable has that number.
   Variable* ByNumber(int32_t number) {
     if (number <= 0 || number >= static_cast<int32_t>(by_number_.size())) return nullptr;

@@ -23,15 +23,17 @@ built_version() {
 }
 
 # check NAME COMMAND...: runs COMMAND with its output in $logs/NAME.log and
-# prints "$area: NAME", with FAILED and the log when it fails; counted in
-# passed and failed.
+# prints "$area: NAME", with FAILED and the log when it fails or counts a
+# fault (release-checks.sh); counted in passed and failed.
 passed=0
 failed=0
+faults=0
 check() {
   check_name=$1
   shift
   mkdir -p "$logs"
-  if "$@" >"$logs/$check_name.log" 2>&1; then
+  faults=0
+  if "$@" >"$logs/$check_name.log" 2>&1 && [ "$faults" -eq 0 ]; then
     passed=$((passed + 1))
     echo "$area: $check_name"
   else

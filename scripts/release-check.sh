@@ -4,11 +4,11 @@
 # then the source archive that release wrote, unpacked in a folder without
 # .git, compares the binary archives byte for byte, checks that their entries
 # are sorted, compares the binaries and debug files in them with those of
-# build/win32 and build/native, checks the checksums, the
-# licence, the changelog, the notices, the README.txt files and the line ends
-# of every text file, reads the shipped binaries' properties and runs the
-# kit's zelhost.exe --check examples\*.zel, unpacked, under Wine. With a
-# tally file, appends "release PASSED FAILED".
+# build/win32 and build/native, checks the checksums, the licence, the
+# changelog, the notices, the README.txt files and the line ends of every
+# text file, reads the shipped binaries' properties and runs the kit's
+# zelhost.exe --check examples\*.zel, unpacked, under Wine. With a tally
+# file, appends "release PASSED FAILED".
 #
 # A clone holds only what is committed. With uncommitted changes (or outside
 # a git checkout, which it says) it releases two copies of the working tree instead, each
@@ -19,6 +19,10 @@
 # them (nothing to do after make test's suites).
 #   release-check.sh [TALLY]
 . "$(dirname "$0")/common.sh"
+. scripts/release-checks.sh
+. scripts/release-self-test.sh
+self_test_only=false
+[ "${1:-}" != --self-test ] || { self_test_only=true; shift; }
 tally=${1:-}
 root=$(pwd)
 work=build/release-check
@@ -27,10 +31,15 @@ logs=$work
 
 rm -rf "$work"
 mkdir -p "$work"
+check "every check catches what it exists for (--self-test)" self_test "$work/self-test"
+if $self_test_only; then
+  finish "$tally"
+  exit
+fi
 if ! { build win32 zeltext zelhost && build native zeltext quorvex; } >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   echo "release: the tested binaries could not be built"
-  failed=1
+  failed=$((failed + 1))
   finish "$tally"
   exit 1
 fi
@@ -65,10 +74,12 @@ release_clone() {
     git -C "$work/first" checkout -q --detach "$(git rev-parse HEAD)" && release_in "$work/first"
 }
 
+# Under another umask than the first, so that a mode the release leaves to
+# the umask gives other bytes.
 release_source_archive() {
-  mkdir -p "$work/second" &&
+  (umask 077 && mkdir -p "$work/second" &&
     tar -xzf "$work/first/dist/$src_file" -C "$work/second" &&
-    release_in "$work/second/zeltext-$version-src"
+    release_in "$work/second/zeltext-$version-src")
 }
 
 # copy_tree DIR: the working tree, stamped as HEAD's.
@@ -81,7 +92,7 @@ copy_tree() {
 
 release_copies() {
   copy_tree "$work/first" && release_in "$work/first" &&
-    copy_tree "$work/second" && release_in "$work/second"
+    (umask 077 && copy_tree "$work/second" && release_in "$work/second")
 }
 
 second_dist() {
@@ -90,17 +101,22 @@ second_dist() {
 
 same_archives() {
   for f in $binary_archives; do
-    cmp "$work/first/dist/$f" "$(second_dist)/$f" || return 1
+    same_bytes "$work/first/dist/$f" "$(second_dist)/$f"
   done
 }
 
-# One SHA256SUMS over every archive, the source archive among them.
-sums_cover_archives() {
-  want=$binary_archives
-  ! $committed || want="$want $src_file"
-  got=$(awk '{ print $2 }' "$work/first/dist/SHA256SUMS" | sort | tr '\n' ' ')
-  want=$(echo $want | tr ' ' '\n' | sort | tr '\n' ' ')
-  [ "$got" = "$want" ] || { echo "SHA256SUMS covers [ $got], want [ $want]"; return 1; }
+# Both releases' archives, the second made under umask 077, so that a mode
+# left to the umask shows.
+archives_as_promised() {
+  for archive in "$work/first/dist"/*.zip "$work/first/dist"/*.tar.gz; do
+    entries_sorted "$archive"
+  done
+  for f in $binary_archives; do
+    archive_metadata "$work/first/dist/$f"
+    archive_metadata "$(second_dist)/$f"
+  done
+  tar_one_folder "$work/first/dist/$tar_file"
+  ! $committed || tar_one_folder "$work/first/dist/$src_file"
 }
 
 unpack() {
@@ -109,150 +125,134 @@ unpack() {
     (cd "$work/kit" && unzip -q "$root/$work/first/dist/$kit_file") &&
     tar -xzf "$work/first/dist/$tar_file" -C "$work/tar"
 }
+tarball_dir=$work/tar/zeltext-$version-linux-x86_64
 
-# The shipped binaries are the tested ones, and each archive's checksums hold.
+# The shipped binaries are the tested ones, and every SHA256SUMS names every
+# other file beside it and holds.
 shipped_as_tested() {
-  (cd "$work/zip" && sha256sum -c SHA256SUMS) || return 1
-  (cd "$work/kit" && sha256sum -c SHA256SUMS) || return 1
-  (cd "$work/tar"/* && sha256sum -c SHA256SUMS) || return 1
-  (cd "$work/first/dist" && sha256sum -c SHA256SUMS) || return 1
-  cmp "$work/zip/zeltext.dll" build/win32/bin/zeltext.dll || return 1
-  cmp "$work/kit/zeltext.dll" build/win32/bin/zeltext.dll || return 1
-  cmp "$work/kit/zelhost.exe" build/win32/bin/zelhost.exe || return 1
-  cmp "$work/kit/QUORVEX.dll" build/win32/bin/QUORVEX.dll || return 1
-  cmp "$work/tar"/*/libzeltext.so build/native/bin/libzeltext.so
+  for dir in "$work/zip" "$work/kit" "$tarball_dir" "$work/first/dist"; do
+    sums_cover "$dir"
+  done
+  same_bytes "$work/zip/zeltext.dll" build/win32/bin/zeltext.dll
+  same_bytes "$work/kit/zeltext.dll" build/win32/bin/zeltext.dll
+  same_bytes "$work/kit/zelhost.exe" build/win32/bin/zelhost.exe
+  same_bytes "$work/kit/QUORVEX.dll" build/win32/bin/QUORVEX.dll
+  same_bytes "$tarball_dir/libzeltext.so" build/native/bin/libzeltext.so
 }
 
 shipped_dll_properties() {
   sh tests/check_artifacts.sh pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
-    "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll build/win32/bin/zelhost.exe
-}
-
-# Every archive lists its entries in sorted order, so that its bytes do not
-# hang on the order a filesystem happens to list a folder in.
-archives_sorted() {
-  status=0
-  for archive in "$work/first/dist"/*.zip "$work/first/dist"/*.tar.gz; do
-    entries=$work/$(basename "$archive").entries
-    case $archive in
-    *.zip) unzip -Z1 "$archive" >"$entries" ;;
-    *) tar -tzf "$archive" >"$entries" ;;
-    esac || status=1
-    LC_ALL=C sort -c "$entries" || { echo "$archive: entries not in sorted order" && status=1; }
-  done
-  return $status
+    "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll build/win32/bin/zelhost.exe ||
+    fault "the shipped DLL and the kit's programs: as above"
 }
 
 # The shipped debug files are the tested ones, which the suites checked
 # against their plug-ins' .gnu_debuglink.
 shipped_debug_as_tested() {
-  cmp "$work/zip/zeltext.dll.debug" build/win32/bin/zeltext.dll.debug || return 1
-  cmp "$work/tar"/*/libzeltext.so.debug build/native/bin/libzeltext.so.debug
+  same_bytes "$work/zip/zeltext.dll.debug" build/win32/bin/zeltext.dll.debug
+  same_bytes "$tarball_dir/libzeltext.so.debug" build/native/bin/libzeltext.so.debug
 }
 
 shipped_so_properties() {
-  sh tests/check_artifacts.sh elf objdump nm objcopy "$version" "$work/tar"/*/libzeltext.so build/native/bin/libquorvex.so
+  sh tests/check_artifacts.sh elf objdump nm objcopy "$version" "$tarball_dir/libzeltext.so" \
+    build/native/bin/libquorvex.so || fault "the shipped .so: as above"
 }
 
-# The text as the tree holds it: no CR, no byte order mark.
-as_in_tree() {
-  tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//'
+# Symbols live in the debug files alone.
+shipped_stripped() {
+  no_pe_symtab "$work/zip/zeltext.dll"
+  no_pe_symtab "$work/kit/zelhost.exe"
+  no_pe_symtab "$work/kit/QUORVEX.dll"
+  no_elf_symtab "$tarball_dir/libzeltext.so"
+}
+
+# The plug-in's own objects, as its link map names them (relative to the
+# folder it was linked in, somewhere in build/native).
+plugin_objects() {
+  sed -n 's|^LOAD \([^/].*\.o\)$|\1|p' build/native/bin/libzeltext.so.map | sed 's|^\(\.\./\)*||' |
+    while read -r object; do find build/native -path "*/$object"; done
+}
+
+# zel_string.cpp copies into a buffer whose size only the caller knows.
+plugin_fortified() {
+  objects=$(plugin_objects)
+  [ -n "$objects" ] || fault "no objects of the plug-in in build/native/bin/libzeltext.so.map"
+  fortified "$(cc -print-file-name=libc.so.6)" zel_string.cpp.o:memcpy $objects
 }
 
 # The deploy zip never holds the stand-in runtime; every archive holds the
-# licence and the changelog; the kit every example and its expected output.
+# licence and the changelog; the kit holds the examples and their output.
 archive_contents() {
-  [ ! -e "$work/zip/QUORVEX.dll" ] || { echo "the deploy zip holds QUORVEX.dll"; return 1; }
-  for dir in "$work/zip" "$work/kit" "$work/tar"/*; do
-    as_in_tree "$dir/LICENSE" | cmp - LICENSE || return 1
-    [ -s "$dir/THIRD-PARTY-NOTICES.txt" ] || { echo "no notices in $dir"; return 1; }
-    grep -q "^\[${version%%+*}\] - " "$dir/CHANGELOG.txt" || { echo "no CHANGELOG.txt with $version in $dir"; return 1; }
+  lacks_file "$work/zip" QUORVEX.dll
+  for dir in "$work/zip" "$work/kit" "$tarball_dir"; do
+    same_text "$dir/LICENSE" LICENSE
+    holds "$dir/CHANGELOG.txt" "[${version%%+*}] - "
   done
-  for f in examples/*.zel examples/*.out; do
-    as_in_tree "$work/kit/$f" | cmp - "$f" || return 1
+  [ "$(ls examples)" = "$(ls "$work/kit/examples")" ] || fault "the kit's examples are not those of examples/"
+  for f in examples/*; do
+    same_text "$work/kit/$f" "$f"
   done
-  [ "$(ls "$work/kit/examples" | wc -l)" -eq "$(ls examples/*.zel examples/*.out | wc -l)" ]
-}
-
-# line_ends DIR crlf|lf: every text file (one without a NUL byte) of DIR has
-# those line ends; with crlf, a byte order mark exactly when it holds
-# non-ASCII, as Notepad needs. Seeds for the fuzzers are bytes, not text.
-line_ends() {
-  status=0
-  cr=$(printf '\r')
-  for f in $(cd "$1" && find . -type f ! -path './fuzz/corpus/*' | sort); do
-    file=$1/$f
-    [ "$(tr -d '\000' <"$file" | wc -c)" -eq "$(wc -c <"$file")" ] || continue
-    case $2 in
-    crlf)
-      [ "$(tr -cd '\n' <"$file" | wc -c)" -eq "$(grep -c "$cr\$" "$file")" ] &&
-        [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] ||
-        { echo "$file: not every line ends in CRLF"; status=1; }
-      bom=false
-      [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" != efbbbf ] || bom=true
-      non_ascii=false
-      ! LC_ALL=C grep -q "$(printf '[\200-\377]')" "$file" || non_ascii=true
-      [ "$bom" = "$non_ascii" ] || { echo "$file: byte order mark $bom, but non-ASCII $non_ascii"; status=1; }
-      ;;
-    lf) ! grep -q "$cr" "$file" || { echo "$file: CR in a text for Linux"; status=1; } ;;
-    esac
-  done
-  return $status
-}
-
-archives_line_ends() {
-  line_ends "$work/zip" crlf && line_ends "$work/kit" crlf && line_ends "$work/tar" lf || return 1
-  ! $committed || { mkdir -p "$work/src" && tar -xzf "$work/first/dist/$src_file" -C "$work/src" && line_ends "$work/src" lf; }
-}
-
-# notices_cover NOTICES FILE MAP: every archive and start file of others the
-# map names is listed for FILE in the notices.
-notices_cover() {
-  listed=$(tr -d '\r' <"$1" | awk -v file="$2 links in:" '$0 == file { on = 1; next }
-    on && /^  / { print; next } { on = 0 }' | tr ' ' '\n' | sed '/^$/d')
-  status=0
-  for f in $(./scripts/notices.sh --inputs "$3"); do
-    echo "$listed" | grep -qxF "$(basename "$f")" || { echo "$1: $2 links $f, not in the notices"; status=1; }
-  done
-  return $status
 }
 
 notices_cover_links() {
   w32=build/win32/bin
-  notices_cover "$work/zip/THIRD-PARTY-NOTICES.txt" zeltext.dll "$w32/zeltext.dll.map" &&
-    notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" zeltext.dll "$w32/zeltext.dll.map" &&
-    notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" zelhost.exe "$w32/zelhost.exe.map" &&
-    notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" QUORVEX.dll "$w32/QUORVEX.dll.map" &&
-    notices_cover "$work/tar"/*/THIRD-PARTY-NOTICES.txt libzeltext.so build/native/bin/libzeltext.so.map
+  notices_cover "$work/zip/THIRD-PARTY-NOTICES.txt" zeltext.dll "$w32/zeltext.dll.map"
+  notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" zeltext.dll "$w32/zeltext.dll.map"
+  notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" zelhost.exe "$w32/zelhost.exe.map"
+  notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" QUORVEX.dll "$w32/QUORVEX.dll.map"
+  notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" libzeltext.so build/native/bin/libzeltext.so.map
 }
 
-# Plain text: no Markdown syntax (pipes, backticks, # headers, fences), lines
-# of at most 80 characters, CRLF in the zips and LF in the tarball, the
-# version and the commit at the top, and the archives named by that version;
-# the kit's first lines warn of the stand-in.
-plain_readme() {
-  text=$(tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//')
-  echo "$text" | grep -nE '\||`|^#|^```|^~~~' && { echo "$1: Markdown syntax above"; return 1; }
-  echo "$text" | awk -v f="$1" 'length > 80 { print f ":" NR ": " length " characters"; bad = 1 } END { exit bad }' ||
-    return 1
-  echo "$text" | head -n 1 | grep -qF "zeltext $version" || { echo "$1: no version in the first line"; return 1; }
-  echo "$text" | sed -n 2p | grep -qE 'commit [0-9a-f]{40}' || { echo "$1: no commit in the second line"; return 1; }
-  echo "$text" | grep -n 'zeltext-VERSION-' && { echo "$1: archives named by VERSION, not $version"; return 1; }
-  lines=$(wc -l <"$1")
-  case $2 in
-  crlf) [ "$(grep -c "$(printf '\r')\$" "$1")" -eq "$lines" ] || { echo "$1: not every line ends in CRLF"; return 1; } ;;
-  lf) ! grep -q "$(printf '\r')" "$1" || { echo "$1: CR in a Linux text"; return 1; } ;;
-  esac
+# The text files of DIR: those without a NUL byte. Seeds for the fuzzers
+# are bytes, not text.
+texts_in() {
+  find "$1" -type f ! -path '*/fuzz/corpus/*' | LC_ALL=C sort | while read -r f; do
+    [ "$(tr -d '\000' <"$f" | wc -c)" -ne "$(wc -c <"$f")" ] || echo "$f"
+  done
 }
 
+# Every text file for Notepad in the zips, for Linux in the tarball and the
+# source archive.
+text_files() {
+  for f in $(texts_in "$work/zip") $(texts_in "$work/kit"); do
+    windows_text "$f"
+  done
+  for f in $(texts_in "$tarball_dir"); do
+    linux_text "$f"
+  done
+  $committed || return 0
+  mkdir -p "$work/src" && tar -xzf "$work/first/dist/$src_file" -C "$work/src" || fault "cannot unpack $src_file"
+  for f in $(texts_in "$work/src"); do
+    linux_text "$f"
+  done
+}
+
+kit_warning="The QUORVEX.dll in this kit is a stand-in for the host's own runtime, made only to try the plug-in here:\
+ never copy it beside the host, whose QUORVEX.dll it would replace."
+
+# readme VERSION ZIP-README KIT-README TARBALL-README: plain text under the
+# version and the commit, the README's headers underlined; each with its own
+# platform's steps and none of the other's; the kit's opens with the warning
+# never to deploy its stand-in.
 readme_files() {
-  plain_readme "$work/zip/README.txt" crlf && plain_readme "$work/tar"/*/README.txt lf &&
-    plain_readme "$work/kit/README.txt" crlf || return 1
-  tr -d '\r' <"$work/kit/README.txt" | sed -n 3,6p | grep -q 'stand-in' ||
-    { echo "the kit's README.txt does not open with the stand-in warning"; return 1; }
-  tr -d '\r' <"$work/tar"/*/README.txt | grep -q 'On Windows' &&
-    { echo "the tarball's README.txt gives the Windows steps"; return 1; }
-  return 0
+  sed -n 's/^#\{1,6\} //p' README.md | tr -d '`' >"$work/titles"
+  for f in "$2" "$3" "$4"; do
+    plain_text "$f"
+    readme_top "$f" "$1"
+    readme_headers "$f" "$work/titles"
+    lacks "$f" zeltext-VERSION-
+  done
+  holds "$2" "certutil -hashfile" && lacks "$2" "sha256sum -c" && lacks "$2" "On Linux"
+  holds "$2" "32-bit (x86)" && holds "$2" "Get-FileHash"
+  opens_with "$3" "$kit_warning"
+  holds "$3" 'zelhost.exe examples\' && lacks "$3" "sha256sum -c" && lacks "$3" "On Linux"
+  holds "$3" 'zelhost.exe --check examples\*.zel'
+  holds "$3" "$(ls examples/*.zel | wc -l) of $(ls examples/*.zel | wc -l) scripts gave their expected output"
+  holds "$4" "sha256sum -c" && lacks "$4" "certutil" && lacks "$4" "On Windows"
+}
+
+shipped_readmes() {
+  readme_files "$version" "$work/zip/README.txt" "$work/kit/README.txt" "$tarball_dir/README.txt"
 }
 
 # The kit's README's first step, in a folder that holds only the kit:
@@ -264,33 +264,51 @@ kit_checks_examples() {
     >"$work/kit-check.txt" 2>&1
   code=$?
   cat "$work/kit-check.txt"
-  [ "$code" -eq 0 ] && tr -d '\r' <"$work/kit-check.txt" | grep -qx "$count of $count scripts gave their expected output"
+  [ "$code" -eq 0 ] || fault "the kit's zelhost.exe --check examples\\*.zel gave status $code"
+  holds "$work/kit-check.txt" "$count of $count scripts gave their expected output"
+}
+
+# What DIRTY=1 released from the clone: every binary, README and name
+# carries VERSION+dirty, and there is no source archive.
+dirty_release() {
+  dirty=$version+dirty
+  out=$1
+  for f in "zeltext-$dirty-win32.zip" "zeltext-$dirty-win32-zelhost.zip" "zeltext-$dirty-linux-x86_64.tar.gz"; do
+    [ -f "$out/$f" ] || fault "no $f"
+  done
+  lacks_file "$out" "$src_file"
+  lacks_file "$out" "zeltext-$dirty-src.tar.gz"
+  mkdir -p "$work/dirty/zip" "$work/dirty/kit" "$work/dirty/tar" &&
+    (cd "$work/dirty/zip" && unzip -q "$root/$out/zeltext-$dirty-win32.zip") &&
+    (cd "$work/dirty/kit" && unzip -q "$root/$out/zeltext-$dirty-win32-zelhost.zip") &&
+    tar -xzf "$out/zeltext-$dirty-linux-x86_64.tar.gz" -C "$work/dirty/tar" || { fault "$out: cannot unpack"; return 0; }
+  tarball=$work/dirty/tar/zeltext-$dirty-linux-x86_64
+  sh tests/check_artifacts.sh pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
+    "$dirty" "$work/dirty/zip/zeltext.dll" build/win32/bin/QUORVEX.dll || fault "the +dirty DLL: as above"
+  sh tests/check_artifacts.sh elf objdump nm objcopy "$dirty" "$tarball/libzeltext.so" \
+    build/native/bin/libquorvex.so || fault "the +dirty .so: as above"
+  program_version "zelhost $dirty, " \
+    sh -c 'cd "$1" && "$2" "$3" zelhost.exe "$4"' - "$work/dirty/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix"
+  for f in "$work/dirty/zip/README.txt" "$work/dirty/kit/README.txt" "$tarball/README.txt"; do
+    readme_top "$f" "$dirty"
+  done
 }
 
 # In the clone, once its release is checked: a change to a tracked file
-# stops the release, naming the file; DIRTY=1 releases it as VERSION+dirty,
-# in the names and in the DLL's resource.
+# stops the release, naming the file; DIRTY=1 releases it as VERSION+dirty.
 dirty_tree() {
   clone=$work/first
-  echo "// changed" >>"$clone/functions/user5.cpp"
+  changed=plugin/user5.cpp
+  echo "// changed" >>"$clone/$changed"
   if (cd "$clone" && ./scripts/release.sh dirty-dist) >"$work/refused.txt" 2>&1; then
-    echo "a release of uncommitted changes went ahead"
-    return 1
+    fault "a release of uncommitted changes went ahead"
   fi
   cat "$work/refused.txt"
-  grep -q "functions/user5.cpp" "$work/refused.txt" || return 1
-  [ ! -e "$clone/dirty-dist" ] || [ -z "$(ls "$clone/dirty-dist")" ] || return 1
-  (cd "$clone" && DIRTY=1 ./scripts/release.sh dirty-dist) || return 1
+  grep -qF "$changed" "$work/refused.txt" || fault "the refusal does not name $changed"
+  [ ! -e "$clone/dirty-dist" ] || [ -z "$(ls "$clone/dirty-dist")" ] || fault "the refused release wrote into dirty-dist"
+  (cd "$clone" && DIRTY=1 ./scripts/release.sh dirty-dist) || { fault "DIRTY=1 released nothing"; return 0; }
   ls "$clone/dirty-dist"
-  for f in "zeltext-$version+dirty-win32.zip" "zeltext-$version+dirty-win32-zelhost.zip" \
-    "zeltext-$version+dirty-linux-x86_64.tar.gz"; do
-    [ -f "$clone/dirty-dist/$f" ] || { echo "no $f"; return 1; }
-  done
-  [ ! -e "$clone/dirty-dist/$src_file" ] && [ ! -e "$clone/dirty-dist/zeltext-$version+dirty-src.tar.gz" ] ||
-    { echo "a source archive of uncommitted changes"; return 1; }
-  mkdir -p "$work/dirty" && (cd "$work/dirty" && unzip -q "$root/$clone/dirty-dist/zeltext-$version+dirty-win32.zip") &&
-    sh tests/check_artifacts.sh pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
-      "$version+dirty" "$work/dirty/zeltext.dll" build/win32/bin/QUORVEX.dll
+  dirty_release "$clone/dirty-dist"
 }
 
 if $committed; then
@@ -301,21 +319,22 @@ elif [ -e .git ]; then
   check "released two copies of the tree" release_copies
 else
   echo "release: not a git checkout (an unpacked source archive?): releasing two copies of the tree;"
-  echo "release: skipped, as they need a commit: the source archive's round trip, the refusal of changes"
+  echo "release: skipped, as they need a commit: the source archive's round trip and line ends, the refusal of changes"
   check "released two copies of the tree" release_copies
 fi
 check "binary archives byte-identical" same_archives
-check "archive entries sorted" archives_sorted
-check "one SHA256SUMS over the archives" sums_cover_archives
+check "archives sorted, owned by 0:0, modes 0644 and 0755, tarballs in one folder" archives_as_promised
 check "archives unpacked" unpack
-check "shipped binaries are the tested ones, checksums hold" shipped_as_tested
+check "shipped binaries are the tested ones, every SHA256SUMS complete and holding" shipped_as_tested
 check "shipped DLL's properties" shipped_dll_properties
 check "shipped debug files are the tested ones" shipped_debug_as_tested
 check "shipped .so's properties" shipped_so_properties
+check "shipped plug-ins without symbol tables" shipped_stripped
+check "plug-in's objects call no unfortified function" plugin_fortified
 check "licence and changelog in every archive, the examples in the kit, no stand-in in the deploy zip" archive_contents
-check "notices cover every archive linked in" notices_cover_links
-check "README.txt files plain text" readme_files
-check "text files' line ends" archives_line_ends
+check "notices cover every file of others linked in" notices_cover_links
+check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in the tarballs" text_files
+check "README.txt files plain text, each with its own steps" shipped_readmes
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 finish "$tally"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "call_trace.h"
-#include "element_addressing.h"
 #include "host_variables.h"
 #include "text_format.h"
+#include "utf.h"
+#include "zeltext_limits.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string Plural(int32_t count, const char* one, const char* many) {
 // The count and types the function takes; "" when the arguments have them.
 std::string ArgumentNote(Function function, const std::vector<HostValue>& arguments) {
   const bool user5 = function == Function::User5;
-  const std::string function_name = user5 ? "User5" : "User6";
+  const std::string function_name = FunctionName(function);
   const std::string takes = user5 ? " takes the array's name (a text) and a count (an integer)"
                                   : " takes the names of a variable and of an array (two texts)";
   if (arguments.size() < 2) {
@@ -141,8 +141,8 @@ std::string CutShort(const Run& run, int32_t wanted, const char* verb) {
   const std::string tally = ": " + std::to_string(run.moved) + " of " +
                             Plural(wanted, "element", "elements") + " " + verb;
   if (last == run.highest) {
-    return "the run ended at " + run.array + "[" + std::to_string(last) +
-           "], the highest index of " + run.array + tally;
+    return "the run ended at " + ElementName(run.array, run.highest) + ", the highest index of " +
+           run.array + tally;
   }
   if (last == INDEX_WORD_HIGHEST) {
     return "the run ended after element " + std::to_string(INDEX_WORD_HIGHEST) +
@@ -159,17 +159,21 @@ std::string AboveByte(const QvxCall& read, int32_t stored) {
   for (size_t i = 0; i < text.size() && static_cast<int32_t>(i) < stored; ++i) {
     if (text[i] > 0xFF) {
       // A pair of surrogates is one character.
-      const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
-                        text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-      const auto point = pair ? 0x10000 + ((text[i] - 0xD800u) << 10) + (text[i + 1] - 0xDC00u)
-                              : static_cast<unsigned>(text[i]);
+      const char32_t point = DecodeUtf16(std::u16string_view(text).substr(i)).point;
       char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", point);
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
       return "character " + std::to_string(i + 1) + " of the source, " + code +
              ", is above 255: it will not come back unchanged";
     }
   }
   return {};
+}
+
+// Junk behind the NUL leaves the text whole; the other misbehaving modes
+// do not.
+bool TextComesWhole() {
+  const int32_t mode = QvxGetReadStringMode();
+  return mode == QVX_READSTRING_NORMAL || mode == QVX_READSTRING_FILLED;
 }
 
 void Add(std::vector<std::string>& notes, std::string note) {
@@ -179,8 +183,7 @@ void Add(std::vector<std::string>& notes, std::string note) {
 // The notes of a call whose arguments were right and whose array has a
 // definition (log[find]).
 void RunNotes(Function function, const std::vector<HostValue>& arguments,
-              const std::vector<QvxCall>& log, size_t find, bool readstring_normal,
-              std::vector<std::string>& notes) {
+              const std::vector<QvxCall>& log, size_t find, std::vector<std::string>& notes) {
   const Run run = RunOf(log, find);
   const std::string not_array = NotAnArray(run.array, Lookup(run.array).kind);
   Add(notes, not_array);
@@ -198,7 +201,7 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
     if (not_array.empty()) Add(notes, CutShort(run, count < COUNT_MAX ? count : COUNT_MAX, "read"));
     return;
   }
-  if (run.source == nullptr || !readstring_normal) return;
+  if (run.source == nullptr || !TextComesWhole()) return;
   const int32_t length = run.source->detail;
   if (length > SOURCE_MAX) {
     notes.push_back(Plural(length - SOURCE_MAX, "character", "characters") +
@@ -213,7 +216,7 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
 }  // namespace
 
 std::vector<std::string> NotesOnCall(Function function, const std::vector<HostValue>& arguments,
-                                     const std::vector<QvxCall>& log, bool readstring_normal) {
+                                     const std::vector<QvxCall>& log) {
   std::vector<std::string> notes;
   if (std::string note = ArgumentNote(function, arguments); !note.empty()) return {note};
   if (arguments.size() > 2) {
@@ -230,7 +233,7 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
       notes.push_back(VariableName(RefOf(log[i]).number) +
                       " has no definition (QVFindVar gives 0)");
     } else {
-      RunNotes(function, arguments, log, i, readstring_normal, notes);
+      RunNotes(function, arguments, log, i, notes);
     }
     break;
   }

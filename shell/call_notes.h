@@ -15,6 +15,6 @@
 #include "quorvex_api.h"
 
 // The notes' texts (without "note: "), none for a call that needs none.
-// Notes on the source's text need a QVReadString that behaves.
+// Notes on the source's text need a QVReadString that gives it whole.
 std::vector<std::string> NotesOnCall(Function function, const std::vector<HostValue>& arguments,
-                                     const std::vector<QvxCall>& log, bool readstring_normal);
+                                     const std::vector<QvxCall>& log);

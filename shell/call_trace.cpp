@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "host_variables.h"
 #include "text_format.h"
 
 namespace {
@@ -39,12 +40,6 @@ std::string Arguments(const QvxCall& call, int count) {
 }
 
 }  // namespace
-
-std::string VariableName(int32_t number) {
-  char16_t name[QVX_NAME_MAX + 1];
-  if (number <= 0 || !QvxVarName(number, name, QVX_NAME_MAX + 1)) return {};
-  return std::string(name, name + std::char_traits<char16_t>::length(name));
-}
 
 std::string FormatHostCall(const QvxCall& call) {
   const std::string ref = FormatRef(call.ref);

@@ -7,6 +7,3 @@
 #include "quorvex_api.h"
 
 std::string FormatHostCall(const QvxCall& call);
-
-// The name the host knows a variable number by, or "".
-std::string VariableName(int32_t number);

@@ -3,10 +3,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 enum class Function { User5, User6 };
+// The names a script calls the functions by, in the enum's order.
+constexpr const char* FUNCTION_NAMES[] = {"User5", "User6"};
+const char* FunctionName(Function function);
+// False for a word that names no function.
+bool FindFunction(std::string_view word, Function& function);
 
 // An index in brackets: a literal, or the integer variable named (the literal
 // then stays 0).
@@ -14,6 +20,12 @@ struct Index {
   int32_t literal = 0;
   std::string variable;
 };
+
+// An element or a range as a script writes it: A[3], A[I], A[0..4].
+std::string ElementName(std::string_view name, const Index& index);
+std::string ElementName(std::string_view name, int32_t index);
+std::string RangeName(std::string_view name, const Index& first, const Index& last);
+std::string RangeName(std::string_view name, int32_t first, int32_t last);
 
 // Anything that gives a value: a literal, a variable, one element, or a call
 // of the plug-in. A call's arguments are operands too, though never calls.
@@ -35,6 +47,10 @@ struct Term {
   Operand operand;
 };
 using Sum = std::vector<Term>;
+
+// A literal operand: what evaluating any operand gives.
+Operand Literal(int32_t integer);
+Operand Literal(std::u16string text);
 
 // A variable, one element of an array, or a range of elements.
 struct Target {

@@ -25,10 +25,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool IsFunctionName(std::string_view word) {
-  return word == "User5" || word == "User6";
-}
-
 // Enough of a long token to recognise it in a message.
 std::string Excerpt(std::string_view token) {
   constexpr size_t SHOWN = 40;
@@ -147,7 +143,7 @@ class Parser {
   void ReadEscape(std::u16string& text);
   Index ReadIndex();
   Target ReadTarget();
-  Operand ReadCall(std::string_view function);
+  Operand ReadCall(Function function);
   Operand ReadOperand(const char* expected, const char* no_call);
   Sum ReadSum();
   Command ParseCommand();
@@ -258,13 +254,6 @@ Index Parser::ReadIndex() {
   return index;
 }
 
-std::string RangeName(const std::string& name, const Index& first, const Index& last) {
-  const auto shown = [](const Index& index) {
-    return index.variable.empty() ? std::to_string(index.literal) : index.variable;
-  };
-  return name + "[" + shown(first) + ".." + shown(last) + "]";
-}
-
 Target Parser::ReadTarget() {
   Target target;
   target.name = ReadName();
@@ -284,10 +273,10 @@ Target Parser::ReadTarget() {
   return target;
 }
 
-Operand Parser::ReadCall(std::string_view function) {
+Operand Parser::ReadCall(Function function) {
   Operand call;
   call.kind = Operand::Kind::Call;
-  call.function = function == "User5" ? Function::User5 : Function::User6;
+  call.function = function;
   Expect("(");
   if (Accept(")")) return call;
   do {
@@ -316,10 +305,10 @@ Operand Parser::ReadOperand(const char* expected, const char* no_call) {
   }
   if (!IsWordStart(c)) Fail(std::string("expected ") + expected + ", found " + Found());
   const size_t start = pos_;
-  const std::string_view word = ReadWord();
-  if (IsFunctionName(word) && Peek() == '(') {
+  Function function = Function::User5;
+  if (FindFunction(ReadWord(), function) && Peek() == '(') {
     if (no_call != nullptr) Fail(no_call);
-    return ReadCall(word);
+    return ReadCall(function);
   }
   pos_ = start;
   operand.kind = Operand::Kind::Variable;
@@ -328,7 +317,7 @@ Operand Parser::ReadOperand(const char* expected, const char* no_call) {
   operand.kind = Operand::Kind::Element;
   operand.index = ReadIndex();
   if (Accept(".."))
-    Fail("a range is not one value; name one element, as in " + operand.name + "[0]");
+    Fail("a range is not one value; name one element, as in " + ElementName(operand.name, 0));
   Expect("]");
   return operand;
 }
@@ -410,8 +399,11 @@ Command Parser::ParseVars(std::string_view) {
   return Vars{};
 }
 
+// The table sends only the functions' names here.
 Command Parser::ParseCall(std::string_view word) {
-  return Invoke{ReadCall(word)};
+  Function function = Function::User5;
+  FindFunction(word, function);
+  return Invoke{ReadCall(function)};
 }
 
 Command Parser::ParseExpect(std::string_view) {
@@ -524,8 +516,8 @@ constexpr Entry COMMANDS[] = {
      "",
      Via<&Parser::ParseVars>,
      {{"vars", "list every variable with its kind and value"}}},
-    {"User5",
-     "User6",
+    {FUNCTION_NAMES[0],
+     FUNCTION_NAMES[1],
      Via<&Parser::ParseCall>,
      {{"User6(\"T\", \"A[10]\")", "call the plug-in; print its result, then a note per loss"},
       {"User5(\"A[IDX]\", N)", "arguments: literals, variables or elements, any count"},

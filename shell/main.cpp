@@ -32,6 +32,12 @@ constexpr const char* USAGE =
     "wrong or an expect failed, 2 bad options, no plug-in or a script that cannot\n"
     "be opened, 3 the plug-in crashed, 130 interrupted.\n";
 
+// Every error of zelhost itself, after what it printed before.
+void Report(const std::string& what) {
+  std::cout << std::flush;
+  std::cerr << "zelhost: " << what << "\n";
+}
+
 struct Options {
   std::string plugin;
   std::vector<std::string> commands;  // -e
@@ -82,7 +88,8 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
     } else if (arg.rfind("--plugin=", 0) == 0 && arg.size() > 9) {
       options.plugin = arg.substr(9);
     } else {
-      std::cerr << "zelhost: unknown option or missing value: " << arg << "\n" << USAGE;
+      Report("unknown option or missing value: " + arg);
+      std::cerr << USAGE;
       return false;
     }
   }
@@ -113,14 +120,13 @@ bool RunOne(ScriptRunner& runner, const std::string& script, const std::string& 
   std::string why;
   std::FILE* file = from_stdin ? stdin : OpenScript(script, why);
   if (!file) {
-    std::cout << std::flush;
-    std::cerr << "zelhost: " << why << "\n";
+    Report(why);
     return false;
   }
   LineReader reader(file);
   runner.Run(reader, from_stdin ? "<stdin>" : script, {});
   if (std::ferror(file)) {
-    std::cerr << "zelhost: cannot read " << script << "\n";
+    Report("cannot read " + script);
     runner.CountBad();
   }
   if (!from_stdin) std::fclose(file);
@@ -137,7 +143,7 @@ std::string VersionLine(const PluginLibrary& plugin) {
 int PrintVersion(const PluginLibrary& plugin) {
   std::cout << VersionLine(plugin) << std::endl;
   if (plugin.loaded()) return 0;
-  std::cerr << "zelhost: " << plugin.error() << "\n";
+  Report(plugin.error());
   return 2;
 }
 
@@ -154,7 +160,7 @@ int main(int argc, char** argv) {
   PluginLibrary plugin(options.plugin);
   if (options.version) return PrintVersion(plugin);
   if (!plugin.loaded()) {
-    std::cerr << "zelhost: " << plugin.error() << "\n";
+    Report(plugin.error());
     return 2;
   }
   InstallCrashGuard();

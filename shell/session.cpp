@@ -18,10 +18,6 @@ namespace {
 constexpr size_t ARGUMENT_TEXT_MAX = HOST_TEXT_UNITS - 1;
 constexpr const char* HOST_FULL = "the host cannot take another variable";
 
-const char* FunctionName(Function function) {
-  return function == Function::User5 ? "User5" : "User6";
-}
-
 std::string Hex(int32_t value) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(value));
@@ -32,30 +28,12 @@ std::string Units(size_t count) {
   return "(" + std::to_string(count) + (count == 1 ? " unit)" : " units)");
 }
 
-std::string Element(const std::string& name, int32_t index) {
-  return name + "[" + std::to_string(index) + "]";
-}
-
 // A text for the host's database or for a host value.
 void CheckText(const std::u16string& text, size_t room, const char* where) {
   if (text.size() > room) {
     Fail("a text of " + std::to_string(text.size()) + " units does not fit " + where +
          " (at most " + std::to_string(room) + ")");
   }
-}
-
-// An operand that is a literal: what evaluating gives.
-Operand Integer(int32_t value) {
-  Operand literal;
-  literal.integer = value;
-  return literal;
-}
-
-Operand Text(std::u16string text) {
-  Operand literal;
-  literal.kind = Operand::Kind::Text;
-  literal.text = std::move(text);
-  return literal;
 }
 
 bool IsText(const Operand& literal) {
@@ -67,15 +45,17 @@ std::string Shown(const Operand& literal) {
                          : std::to_string(literal.integer) + " (" + Hex(literal.integer) + ")";
 }
 
+// An array as show and vars print it: its elements, and whether QVFindVar
+// finds it.
+std::string ArrayShown(const std::string& name, const VariableInfo& info) {
+  return "array " + RangeName("", 0, HighestOf(name)) +
+         (info.has_definition ? "" : ", no definition");
+}
+
 // What a value of the wrong kind came from, for the message.
 std::string Source(const Operand& operand) {
   if (operand.kind == Operand::Kind::Variable) return operand.name;
-  if (operand.kind == Operand::Kind::Element) {
-    return operand.name + "[" +
-           (operand.index.variable.empty() ? std::to_string(operand.index.literal)
-                                           : operand.index.variable) +
-           "]";
-  }
+  if (operand.kind == Operand::Kind::Element) return ElementName(operand.name, operand.index);
   return operand.kind == Operand::Kind::Call ? FunctionName(operand.function) : "";
 }
 
@@ -87,35 +67,6 @@ void CheckKind(const std::string& what, bool wants_text, const Sum& value, const
   if (value.size() > 1 || from.kind == Operand::Kind::Integer || IsText(from)) Fail(takes);
   const char* verb = from.kind == Operand::Kind::Call ? " gave " : " is ";
   Fail(Source(from) + verb + (IsText(got) ? "a text, but " : "an integer, but ") + takes);
-}
-
-// The value of an index: a literal, or an integer variable's value now.
-int32_t IndexValue(const Index& index) {
-  if (index.variable.empty()) return index.literal;
-  if (KnownKind(index.variable) != VariableKind::Integer) {
-    Fail("the index " + index.variable + " is not an integer variable");
-  }
-  return IntegerOf(index.variable);
-}
-
-// Fails unless name is an array with the elements first to last.
-void CheckElements(const std::string& name, int32_t first, int32_t last) {
-  if (last < first) {
-    Fail("the range " + name + "[" + std::to_string(first) + ".." + std::to_string(last) +
-         "] is empty");
-  }
-  if (std::string why = NotAnArray(name, KnownKind(name)); !why.empty()) Fail(why);
-  const int32_t highest = HighestOf(name);
-  const int32_t outside = first < 0 ? first : last;
-  if (outside < 0 || outside > highest) {
-    Fail(Element(name, outside) + " is outside " + name + "[0.." + std::to_string(highest) + "]");
-  }
-}
-
-int32_t ElementValue(const std::string& name, int32_t index) {
-  int32_t value = 0;
-  QvxGetElement(Widen(name).c_str(), index, &value);
-  return value;
 }
 
 // One line of help: the command as written, then what it does.
@@ -160,7 +111,6 @@ std::string Mismatch(const Operand& wanted, const Operand& got) {
 void Session::Start() {
   QvxReset();
   trace_ = false;
-  readstring_normal_ = true;
 }
 
 // With --strict a note fails the line once the command has run, unless
@@ -179,48 +129,40 @@ void Session::Run(const Define& define) {
   const bool wants_text = define.type == Define::Type::Text;
   const Operand value = Evaluate(define.value);
   CheckKind(define.name, wants_text, define.value, value);
-  const std::u16string name = Widen(define.name);
-  int32_t number = 0;
-  if (wants_text) {
-    CheckText(value.text, QVX_TEXT_MAX, "a host text variable");
-    number = QvxDefineText(name.c_str(), value.text.c_str());
-  } else {
-    number = QvxDefineInt(name.c_str(), value.integer);
-  }
-  if (number == 0) Fail(HOST_FULL);
+  if (wants_text) CheckText(value.text, QVX_TEXT_MAX, "a host text variable");
+  const bool defined = wants_text ? DefineTextVariable(define.name, value.text)
+                                  : DefineIntVariable(define.name, value.integer);
+  if (!defined) Fail(HOST_FULL);
 }
 
 void Session::Run(const DefineArray& array) {
   if (array.highest < 0 || array.highest > QVX_HIGHEST_MAX) {
     Fail("the highest index of an array is 0 to " + std::to_string(QVX_HIGHEST_MAX));
   }
-  if (QvxDefineArray(Widen(array.name).c_str(), array.highest, array.has_definition ? 1 : 0) == 0) {
-    Fail(HOST_FULL);
-  }
+  if (!DefineArrayVariable(array.name, array.highest, array.has_definition)) Fail(HOST_FULL);
 }
 
 void Session::Run(const Set& set) {
   const std::string& name = set.target.name;
   if (set.target.kind == Target::Kind::Element) {
-    const int32_t index = IndexValue(set.target.first);
-    CheckElements(name, index, index);
+    const int32_t index = ElementsOf(set.target).first;
     const Operand value = Evaluate(set.value);
-    CheckKind(Element(name, index), false, set.value, value);
-    QvxSetElement(Widen(name).c_str(), index, value.integer);
+    CheckKind(ElementName(name, index), false, set.value, value);
+    SetElement(name, index, value.integer);
     return;
   }
   const VariableKind kind = KnownKind(name);
   if (kind == VariableKind::Array) {
-    Fail(name + " is an array; set one element, as in set " + name + "[0] = 1");
+    Fail(name + " is an array; set one element, as in set " + ElementName(name, 0) + " = 1");
   }
   const Operand value = Evaluate(set.value);
   CheckKind(name, kind == VariableKind::Text, set.value, value);
   if (kind == VariableKind::Integer) {
-    QvxSetInt(Widen(name).c_str(), value.integer);
+    SetInteger(name, value.integer);
     return;
   }
   CheckText(value.text, QVX_TEXT_MAX, "a host text variable");
-  QvxSetText(Widen(name).c_str(), value.text.c_str());
+  SetText(name, value.text);
 }
 
 // A variable as show prints it; an element or a range, one line each: index,
@@ -231,7 +173,7 @@ void Session::Run(const Show& show) {
   if (show.target.kind == Target::Kind::Variable) {
     switch (KnownKind(name)) {
       case VariableKind::Integer:
-        out_ << "  " << name << " = " << Shown(Integer(IntegerOf(name))) << "\n";
+        out_ << "  " << name << " = " << Shown(Literal(IntegerOf(name))) << "\n";
         break;
       case VariableKind::Text: {
         const std::u16string text = TextOf(name);
@@ -239,19 +181,16 @@ void Session::Run(const Show& show) {
         break;
       }
       default:
-        out_ << "  " << name << " = array [0.." << HighestOf(name) << "]"
-             << (Lookup(name).has_definition ? "" : ", no definition") << "\n";
+        out_ << "  " << name << " = " << ArrayShown(name, Lookup(name)) << "\n";
         break;
     }
     return;
   }
-  const int32_t first = IndexValue(show.target.first);
-  const int32_t last = IndexValue(show.target.last);
-  CheckElements(name, first, last);
-  const size_t width = Element(name, last).size();
-  for (int32_t index = first; index <= last; ++index) {
-    const int32_t value = ElementValue(name, index);
-    const std::string element = Element(name, index);
+  const ElementRange range = ElementsOf(show.target);
+  const size_t width = ElementName(name, range.last).size();
+  for (int32_t index = range.first; index <= range.last; ++index) {
+    const int32_t value = ElementOf(name, index);
+    const std::string element = ElementName(name, index);
     char decimal[16];
     std::snprintf(decimal, sizeof decimal, "%11d", value);
     out_ << "  " << element << std::string(width - element.size(), ' ') << " = " << decimal << "  "
@@ -270,14 +209,13 @@ void Session::Run(const Vars&) {
     const VariableInfo info = Lookup(name);
     out_ << "  " << name << " = ";
     if (info.kind == VariableKind::Integer) {
-      out_ << "integer " << Shown(Integer(IntegerOf(name))) << "\n";
+      out_ << "integer " << Shown(Literal(IntegerOf(name))) << "\n";
     } else if (info.kind == VariableKind::Text) {
       const std::u16string text = TextOf(name);
       out_ << "text " << QuoteText(text.substr(0, SHOWN)) << (text.size() > SHOWN ? "..." : "")
            << " " << Units(text.size()) << "\n";
     } else {
-      out_ << "array [0.." << HighestOf(name) << "]"
-           << (info.has_definition ? "" : ", no definition") << "\n";
+      out_ << ArrayShown(name, info) << "\n";
     }
   }
 }
@@ -310,13 +248,6 @@ void Session::Run(const ReadStringMode& mode) {
       QvxSetReadStringMode(QVX_READSTRING_FILLED);
       break;
   }
-  // Junk behind the NUL leaves the text whole; the other modes do not.
-  readstring_normal_ =
-      mode.mode == ReadStringMode::Mode::Normal || mode.mode == ReadStringMode::Mode::Filled;
-}
-
-void Session::Run(const Read&) {
-  Fail("read runs only in a script");
 }
 
 void Session::Run(const Help& help) {
@@ -324,30 +255,22 @@ void Session::Run(const Help& help) {
   for (const HelpLine& line : HelpFor(help.command)) PrintHelp(out_, line);
 }
 
-Operand Session::Evaluate(const Operand& operand) {
+// nullopt for a whole array, which holds no one value.
+std::optional<Operand> Session::Value(const Operand& operand) {
   switch (operand.kind) {
     case Operand::Kind::Integer:
     case Operand::Kind::Text:
       return operand;
-    case Operand::Kind::Variable:
-      break;
-    case Operand::Kind::Element: {
-      const int32_t index = IndexValue(operand.index);
-      CheckElements(operand.name, index, index);
-      return Integer(ElementValue(operand.name, index));
-    }
     case Operand::Kind::Call:
       return Invoke(operand);
-  }
-  const std::string& name = operand.name;
-  switch (KnownKind(name)) {
-    case VariableKind::Integer:
-      return Integer(IntegerOf(name));
-    case VariableKind::Text:
-      return Text(TextOf(name));
     default:
-      Fail(name + " is an array; name one element, as in " + name + "[0]");
+      return ValueOf(operand);
   }
+}
+
+Operand Session::Evaluate(const Operand& operand) {
+  if (std::optional<Operand> value = Value(operand)) return *std::move(value);
+  Fail(operand.name + " is an array; name one element, as in " + ElementName(operand.name, 0));
 }
 
 // Integers added and subtracted in 32 bits: leaving them is an error.
@@ -362,7 +285,7 @@ Operand Session::Evaluate(const Sum& sum) {
       Fail("the sum leaves the 32 bits of an integer (" + std::to_string(total) + " so far)");
     }
   }
-  return Integer(static_cast<int32_t>(total));
+  return Literal(static_cast<int32_t>(total));
 }
 
 std::vector<HostValue> Session::MakeArguments(const std::vector<Operand>& arguments) {
@@ -370,11 +293,11 @@ std::vector<HostValue> Session::MakeArguments(const std::vector<Operand>& argume
   for (size_t i = 0; i < arguments.size(); ++i) {
     const Operand& argument = arguments[i];
     try {
-      if (argument.kind == Operand::Kind::Variable &&
-          KnownKind(argument.name) == VariableKind::Array) {
+      const std::optional<Operand> given = Value(argument);
+      if (!given) {
         Fail(argument.name + " is an array; pass its name as a text, \"" + argument.name + "\"");
       }
-      const Operand value = Evaluate(argument);
+      const Operand& value = *given;
       if (IsText(value)) {
         CheckText(value.text, ARGUMENT_TEXT_MAX, "a host value");
         QvxMakeText(&values[i], value.text.c_str());
@@ -393,7 +316,6 @@ std::vector<HostValue> Session::MakeArguments(const std::vector<Operand>& argume
 Operand Session::Invoke(const Operand& call) {
   const UserFunction function =
       call.function == Function::User5 ? functions_.user5 : functions_.user6;
-  if (!function) Fail(std::string("no plug-in with ") + FunctionName(call.function));
   std::vector<HostValue> values = MakeArguments(call.arguments);
   const std::vector<HostValue> arguments = values;  // as handed over, for the notes
   std::vector<HostValue*> pointers;
@@ -416,8 +338,7 @@ Operand Session::Invoke(const Operand& call) {
   }
   std::string error;
   Operand got = ReadResult(result.value, error);
-  const std::vector<std::string> notes =
-      NotesOnCall(call.function, arguments, log, readstring_normal_);
+  const std::vector<std::string> notes = NotesOnCall(call.function, arguments, log);
   for (const std::string& note : notes) out_ << "note: " << note << "\n";
   if (!QvxResultGuardIntact(&result)) {
     error = "the plug-in wrote to the host's word of its result or past the record";
@@ -435,20 +356,20 @@ Operand Session::Invoke(const Operand& call) {
 Operand Session::ReadResult(const HostValue& result, std::string& error) {
   if (result.type == TYPE_INTEGER) {
     out_ << "= integer " << result.integer << "\n";
-    return Integer(result.integer);
+    return Literal(result.integer);
   }
   if (result.type != TYPE_STRING) {
     out_ << "= type " << result.type << ", word " << Hex(result.integer) << "\n";
     error = "the plug-in gave a result of unknown type " + std::to_string(result.type);
-    return Integer(0);
+    return Literal(0);
   }
   const char16_t* end = std::char_traits<char16_t>::find(result.text, HOST_TEXT_UNITS, u'\0');
   if (!end) {
     out_ << "= text without its NUL\n";
     error = "the plug-in's text result is not NUL-terminated within its room";
-    return Text({});
+    return Literal(std::u16string());
   }
-  Operand text = Text(std::u16string(result.text, end));
+  Operand text = Literal(std::u16string(result.text, end));
   out_ << "= text " << QuoteText(text.text) << " " << Units(text.text.size()) << "\n";
   return text;
 }

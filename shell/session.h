@@ -2,6 +2,7 @@
 // printing what each command shows.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,11 +36,12 @@ class Session {
   void Run(const Expectation& expect);
   void Run(const Trace& trace) { trace_ = trace.on; }
   void Run(const ReadStringMode& mode);
-  void Run(const Read&);
+  void Run(const Read&) {}  // the script runner's
   void Run(const Help& help);
   void Run(const Quit&) {}
 
   // A literal operand: what an operand or a sum gives.
+  std::optional<Operand> Value(const Operand& operand);
   Operand Evaluate(const Operand& operand);
   Operand Evaluate(const Sum& sum);
   Operand Invoke(const Operand& call);
@@ -52,5 +54,4 @@ class Session {
   bool trace_ = false;
   bool strict_ = false;
   std::string strict_note_;  // the line's first note, with strict on
-  bool readstring_normal_ = true;
 };

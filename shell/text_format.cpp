@@ -6,16 +6,6 @@
 
 namespace {
 
-bool IsSurrogate(char32_t unit) {
-  return unit >= 0xD800 && unit <= 0xDFFF;
-}
-bool IsHigh(char32_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLow(char32_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 bool Shows(char32_t point) {
   if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) return false;
   return !IsSurrogate(point) && point != 0xFFFE && point != 0xFFFF;
@@ -29,11 +19,12 @@ void AppendEscaped(std::string& out, char16_t unit) {
 
 // Appends the point at text[i] and gives how many units it took.
 size_t AppendPoint(std::string& out, std::u16string_view text, size_t i, char16_t quote) {
-  const char16_t unit = text[i];
-  if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
-    AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+  const DecodedPoint decoded = DecodeUtf16(text.substr(i));
+  if (decoded.length == 2) {
+    AppendUtf8(out, decoded.point);
     return 2;
   }
+  const char16_t unit = text[i];
   if (unit == quote || unit == u'\\') {
     out += '\\';
     out += static_cast<char>(unit);

@@ -6,14 +6,6 @@ bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-bool IsHighSurrogate(char32_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char32_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // What a lead byte says: the length of its sequence (0 for a byte that
 // leads none), its bits of the code point, and the lowest point a sequence of
 // that length may hold (anything lower is overlong).
@@ -41,7 +33,27 @@ bool IsCutShort(std::string_view bytes) {
   return true;
 }
 
+bool IsHighSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 }  // namespace
+
+bool IsSurrogate(char32_t unit) {
+  return IsHighSurrogate(unit) || IsLowSurrogate(unit);
+}
+
+DecodedPoint DecodeUtf16(std::u16string_view units) {
+  const char32_t unit = units[0];
+  if (IsHighSurrogate(unit) && units.size() > 1 && IsLowSurrogate(units[1])) {
+    return {0x10000 + ((unit - 0xD800) << 10) + (units[1] - 0xDC00u), 2};
+  }
+  return {unit, 1};
+}
 
 DecodedPoint DecodeUtf8(std::string_view bytes) {
   constexpr DecodedPoint BAD{0, 0};
@@ -55,7 +67,7 @@ DecodedPoint DecodeUtf8(std::string_view bytes) {
     point = (point << 6) | (byte & 0x3F);
   }
   if (point < lead.lowest || point > 0x10FFFF) return BAD;
-  if (point >= 0xD800 && point <= 0xDFFF) return BAD;
+  if (IsSurrogate(point)) return BAD;
   return {point, lead.length};
 }
 
@@ -99,13 +111,10 @@ BadByte FindBadUtf8(std::string_view bytes) {
 
 std::string Utf16ToUtf8(std::u16string_view units) {
   std::string out;
-  for (size_t i = 0; i < units.size(); ++i) {
-    const char32_t unit = units[i];
-    if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
-    } else {
-      AppendUtf8(out, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? 0xFFFD : unit);
-    }
+  for (size_t i = 0; i < units.size();) {
+    const DecodedPoint decoded = DecodeUtf16(units.substr(i));
+    AppendUtf8(out, IsSurrogate(decoded.point) ? 0xFFFD : decoded.point);
+    i += decoded.length;
   }
   return out;
 }

@@ -15,6 +15,14 @@ struct DecodedPoint {
 };
 DecodedPoint DecodeUtf8(std::string_view bytes);
 
+// A unit of UTF-16's surrogate range, D800 to DFFF: half of a pair.
+bool IsSurrogate(char32_t unit);
+
+// The code point at the front of units, which must not be empty: a high and
+// a low surrogate as one point (length 2), any other unit as itself, a lone
+// surrogate too (length 1).
+DecodedPoint DecodeUtf16(std::u16string_view units);
+
 // Appends a code point (up to U+10FFFF, no surrogate) as UTF-8 or UTF-16.
 void AppendUtf8(std::string& out, char32_t point);
 void AppendUtf16(std::u16string& out, char32_t point);

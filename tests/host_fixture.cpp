@@ -239,12 +239,6 @@ std::u16string Indexed(std::u16string_view name, int32_t index) {
   return text + u']';
 }
 
-std::vector<Op> Concat(std::initializer_list<std::vector<Op>> parts) {
-  std::vector<Op> ops;
-  for (const auto& part : parts) ops.insert(ops.end(), part.begin(), part.end());
-  return ops;
-}
-
 std::vector<Op> operator+(std::vector<Op> left, const std::vector<Op>& right) {
   left.insert(left.end(), right.begin(), right.end());
   return left;

@@ -44,7 +44,6 @@ struct Op {
 
 // Runs of element operations, to splice into an expectation.
 std::vector<Op> ReadInts(std::u16string_view name, int32_t first, int32_t count);
-std::vector<Op> Concat(std::initializer_list<std::vector<Op>> parts);
 std::vector<Op> operator+(std::vector<Op> left, const std::vector<Op>& right);
 
 // An array name with a literal start index: u"A[12]" for (u"A", 12).

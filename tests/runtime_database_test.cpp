@@ -19,6 +19,9 @@ TEST_F(RuntimeDatabase, EveryNumberFrom1To32767IsHandedOutOnce) {
     numbers.insert(number);
   }
   EXPECT_EQ(numbers.size(), 32767u);
+  std::vector<int32_t> listed(32767);
+  ASSERT_EQ(QvxVarNumbers(listed.data(), 32767), 32767);
+  EXPECT_EQ(std::set<int32_t>(listed.begin(), listed.end()), numbers);
   EXPECT_EQ(QvxDefineInt(u"OneTooMany", 0), 0);
   EXPECT_NE(QvxDefineInt(u"V0", 5), 0) << "redefining needs no new number";
 }
@@ -152,6 +155,30 @@ TEST_F(RuntimeDatabase, NamesOfNumbersAndReset) {
   QvxReset();
   EXPECT_EQ(QvxVarNumber(u"Counter"), 0);
   EXPECT_EQ(QvxVarName(number, name, 8), 0);
+}
+
+// The list holds each live variable once, in the order of definition, and
+// says how many there are whatever room it was given.
+TEST_F(RuntimeDatabase, TheListOfNumbersHoldsEveryVariableOnce) {
+  EXPECT_EQ(QvxVarNumbers(nullptr, 0), 0);
+  const int32_t b = DefineInt(u"B", 1);
+  const int32_t a = DefineText(u"A", u"x");
+  const int32_t c = DefineArray(u"C", 3);
+  DefineInt(u"A", 2);  // redefined: the same number, listed once
+  int32_t numbers[5] = {-7, -7, -7, -7, -7};
+  EXPECT_EQ(QvxVarNumbers(numbers, 5), 3);
+  EXPECT_EQ(std::vector<int32_t>(numbers, numbers + 5), (std::vector<int32_t>{b, a, c, -7, -7}));
+  int32_t two[2] = {};
+  EXPECT_EQ(QvxVarNumbers(two, 2), 3);
+  EXPECT_EQ(std::vector<int32_t>(two, two + 2), (std::vector<int32_t>{b, a}));
+  EXPECT_EQ(QvxVarNumbers(nullptr, 0), 3);
+  EXPECT_EQ(QvxVarNumbers(nullptr, 1), -1);
+  EXPECT_EQ(QvxVarNumbers(numbers, -1), -1);
+  QvxReset();
+  EXPECT_EQ(QvxVarNumbers(numbers, 5), 0);
+  const int32_t again = DefineInt(u"Z", 0);
+  EXPECT_EQ(QvxVarNumbers(numbers, 5), 1);
+  EXPECT_EQ(numbers[0], again);
 }
 
 }  // namespace

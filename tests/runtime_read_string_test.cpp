@@ -72,7 +72,9 @@ TEST_F(RuntimeReadString, FilledModeLeavesJunkBehindTheNul) {
 TEST_F(RuntimeReadString, ResetRestoresNormalReading) {
   DefineText(u"T", u"abc");
   QvxSetReadStringMode(QVX_READSTRING_FILL_NO_NUL);
+  EXPECT_EQ(QvxGetReadStringMode(), QVX_READSTRING_FILL_NO_NUL);
   QvxReset();
+  EXPECT_EQ(QvxGetReadStringMode(), QVX_READSTRING_NORMAL);
   DefineText(u"T", u"abc");
   using namespace std::string_literals;
   EXPECT_EQ(Read(u"T", 8), u"abc\0===="s);

@@ -1,6 +1,6 @@
 // Stack cookies: a protected frame whose stack has been overrun ends the
 // process at once, with no unwinding, handler or message. On Windows the guard
-// is the plug-in's own (functions/stack_guard.cpp, linked in here as in the
+// is the plug-in's own (plugin/stack_guard.cpp, linked in here as in the
 // DLL); the shipped DLL's copy must have been reseeded when it was loaded.
 // Natively glibc's guard does the same work.
 #include <gmock/gmock.h>

@@ -48,6 +48,35 @@ TEST(Utf, Utf16BecomesUtf8AndALoneSurrogateTheReplacementCharacter) {
 }
 
 // Output reaches the console in pieces: a sequence cut at the end waits.
+// A pair is one point; a surrogate without its other half stays one unit.
+TEST(Utf, Utf16DecodesAPairAsOnePointAndALoneSurrogateAsItself) {
+  struct Case {
+    std::u16string units;
+    char32_t point;
+    size_t length;
+  };
+  const Case cases[] = {
+      {u"a", U'a', 1},
+      {u"\uFFFF", 0xFFFF, 1},
+      {{0xD83D, 0xDE00}, 0x1F600, 2},
+      {{0xDBFF, 0xDFFF, u'x'}, 0x10FFFF, 2},
+      {{0xD800, 0xDC00}, 0x10000, 2},
+      {{0xD83D}, 0xD83D, 1},
+      {{0xD83D, u'a'}, 0xD83D, 1},
+      {{0xD83D, 0xD83D}, 0xD83D, 1},
+      {{0xDE00, 0xD83D}, 0xDE00, 1},
+  };
+  for (const Case& each : cases) {
+    const DecodedPoint decoded = DecodeUtf16(each.units);
+    EXPECT_EQ(decoded.point, each.point) << "at unit " << static_cast<unsigned>(each.units[0]);
+    EXPECT_EQ(decoded.length, each.length) << "at unit " << static_cast<unsigned>(each.units[0]);
+  }
+  EXPECT_FALSE(IsSurrogate(0xD7FF));
+  EXPECT_TRUE(IsSurrogate(0xD800));
+  EXPECT_TRUE(IsSurrogate(0xDFFF));
+  EXPECT_FALSE(IsSurrogate(0xE000));
+}
+
 TEST(Utf, Utf8BecomesUtf16AndASequenceCutShortAtTheEndWaits) {
   struct Case {
     std::string bytes;

@@ -5,14 +5,7 @@
 #include "element_addressing.h"
 #include "host_operations.h"
 #include "user_functions.h"
-
-namespace {
-
-// The most elements one call reads; the result room holds twice as many units
-// and the NUL.
-constexpr int32_t MAX_ELEMENTS = 1025;
-
-}  // namespace
+#include "zeltext_limits.h"
 
 void User5(HostValue* result, int32_t argc, HostValue** argv) {
   result->type = TYPE_STRING;

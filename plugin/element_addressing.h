@@ -7,9 +7,7 @@
 #include <cstdint>
 
 #include "host_records.h"
-
-// The index word holds element indices 0 to 32768, stored negated.
-constexpr int32_t INDEX_WORD_HIGHEST = 32768;
+#include "zeltext_limits.h"
 
 // The start index carried by an array reference: a literal, or the value of
 // the index variable the index word names. Compared with nothing here.

@@ -5,12 +5,13 @@
 #include "element_addressing.h"
 #include "host_operations.h"
 #include "user_functions.h"
+#include "zeltext_limits.h"
 
 namespace {
 
-// 1024 units of text and the NUL: at most 512 elements per call.
-constexpr int32_t TEXT_BUFFER_CHARS = 1025;
-constexpr int32_t MAX_PAIRS = (TEXT_BUFFER_CHARS - 1) / 2;
+// The units taken and the NUL.
+constexpr int32_t TEXT_BUFFER_CHARS = MAX_SOURCE_UNITS + 1;
+constexpr int32_t MAX_PAIRS = MAX_SOURCE_UNITS / 2;
 
 // The packing rule: nothing is masked.
 inline int32_t PackedElement(char16_t first, char16_t second) {

@@ -1,15 +1,13 @@
-# What the release promises of the plug-in as built: stack cookies that end
-# the process on an overrun, and a guard seeded at load.
+# The plug-in's stack cookies: an overrun ends the process, and the guard is
+# seeded at load. On Windows the test links the plug-in's own guard, as the
+# DLL does, and loads the DLL itself by name.
 # Under AddressSanitizer an overrun is the sanitizer's to report.
 if(ZEL_SANITIZE)
   set(under_asan UNREGISTERED)
 endif()
-zel_test(stack_guard_test stack_guard_test.cpp PLUGIN NONE ${under_asan})
+zel_test(stack_guard_test stack_guard_test.cpp PLUGIN NONE LIBRARIES stack_guard ${under_asan})
 set_source_files_properties(stack_guard_test.cpp PROPERTIES COMPILE_OPTIONS -fstack-protector-strong)
 if(WIN32)
-  # The plug-in's own guard, as in the DLL; the DLL itself is loaded by name.
-  target_sources(stack_guard_test PRIVATE ${PROJECT_SOURCE_DIR}/functions/stack_guard.cpp)
-  target_include_directories(stack_guard_test PRIVATE ${PROJECT_SOURCE_DIR}/functions)
   # A DLL of the test's own, loaded by name, whose unload code leaves a mark.
   add_library(exit_witness SHARED exit_witness.cpp)
   set_target_properties(exit_witness PROPERTIES PREFIX "")

@@ -1,0 +1,249 @@
+# The release's promises, one small check each. A check takes the files it
+# reads as arguments and reports each thing wrong through fault, which counts
+# it in $faults: a caller's "|| :" cannot hide a finding, and common.sh's
+# check fails on any. release-check.sh runs them on the release; its
+# --self-test runs them on files made wrong in the one way each exists for.
+#   . scripts/release-checks.sh
+
+faults=0
+# fault MESSAGE...: one thing a check found wrong.
+fault() {
+  echo "$*"
+  faults=$((faults + 1))
+}
+
+# same_bytes A B: A is B, byte for byte.
+same_bytes() {
+  cmp -s "$1" "$2" || fault "$1 differs from $2"
+}
+
+# same_folder A B: the same files in both, each the same bytes.
+same_folder() {
+  diff -rq "$1" "$2" || fault "$1 and $2 differ, as above"
+}
+
+# lacks_file DIR NAME: DIR holds no NAME.
+lacks_file() {
+  [ ! -e "$1/$2" ] || fault "$1 holds $2"
+}
+
+# The entries of a zip or a tarball, in the archive's order.
+archive_listing() {
+  case $1 in
+  *.zip) unzip -Z1 "$1" ;;
+  *) tar -tzf "$1" ;;
+  esac
+}
+
+# entries_sorted ARCHIVE: entries in sorted order, so that the bytes do not
+# hang on the order a filesystem lists a folder in.
+entries_sorted() {
+  disorder=$(archive_listing "$1" | LC_ALL=C sort -c 2>&1) || fault "$1: entries not in sorted order ($disorder)"
+}
+
+# tar_one_folder TARBALL: every entry lies in one folder named as the
+# tarball, which has an entry of its own.
+tar_one_folder() {
+  top=$(basename "$1" .tar.gz)/
+  strays=$(tar -tzf "$1" | grep -v "^$top")
+  [ -z "$strays" ] || fault "$1: entries outside $top: $(echo $strays)"
+  tar -tzf "$1" | grep -qx "$top" || fault "$1: no folder entry $top"
+}
+
+# archive_metadata ARCHIVE: every entry owned by 0:0 without names, files
+# 0644 and folders 0755; a zip entry made on Unix and without extra fields,
+# which would carry its owner's ids and further times.
+archive_metadata() {
+  case $1 in
+  *.zip)
+    listing=$(zipinfo "$1" | sed '1,2d;$d')
+    [ -n "$listing" ] || fault "$1: no entries"
+    bad=$(echo "$listing" | awk '{ want = $NF ~ /\/$/ ? "drwxr-xr-x" : "-rw-r--r--" }
+      $1 != want { print $NF ": mode " $1 ", want " want }
+      $3 != "unx" { print $NF ": made on " $3 ", want unx" }
+      substr($5, 2, 1) != "-" { print $NF ": an extra field (owner ids, times)" }')
+    ;;
+  *)
+    bad=$({ tar --numeric-owner -tvzf "$1" | sed 's/^/ids /'; tar -tvzf "$1" | sed 's/^/names /'; } |
+      awk '{ want = $NF ~ /\/$/ ? "drwxr-xr-x" : "-rw-r--r--" }
+      $1 == "ids" && $2 != want { print $NF ": mode " $2 ", want " want }
+      $1 == "ids" && $3 != "0/0" { print $NF ": owner " $3 ", want 0/0" }
+      $1 == "names" && $3 != "0/0" { print $NF ": owner names " $3 ", want none" }')
+    ;;
+  esac
+  [ -z "$bad" ] || fault "$1:" "$bad"
+}
+
+# sums_cover DIR: DIR's SHA256SUMS names every other file in DIR and below,
+# and nothing else, and every sum holds.
+sums_cover() {
+  [ -f "$1/SHA256SUMS" ] || { fault "$1: no SHA256SUMS"; return 0; }
+  listed=$(awk '{ sub(/^\*/, "", $2); print $2 }' "$1/SHA256SUMS" | LC_ALL=C sort)
+  present=$(cd "$1" && find . -type f ! -path ./SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort)
+  for f in $present; do
+    echo "$listed" | grep -qxF "$f" || fault "$1/SHA256SUMS leaves out $f"
+  done
+  for f in $listed; do
+    echo "$present" | grep -qxF "$f" || fault "$1/SHA256SUMS lists $f, which is not there"
+  done
+  wrong=$(cd "$1" && sha256sum -c --quiet SHA256SUMS 2>&1) || fault "$1/SHA256SUMS does not hold: $wrong"
+}
+
+# no_elf_symtab FILE: stripped of every symbol but the dynamic ones.
+no_elf_symtab() {
+  sections=$(readelf -SW "$1" 2>&1) || { fault "$1: readelf cannot read it: $sections"; return 0; }
+  ! echo "$sections" | grep -qE '\] \.symtab ' || fault "$1 carries a symbol table (.symtab) beyond the dynamic one"
+}
+
+# The little-endian 32-bit words of $1 at offset $2, $3 of them.
+le_words() {
+  od -An -tu4 --endian=little -j "$2" -N $((4 * $3)) "$1"
+}
+
+# no_pe_symtab FILE: the COFF header, which follows "PE\0\0" at the offset
+# held at 0x3c, counts no symbols. Where the symbol table would start, an
+# image keeps the names of its sections longer than 8 bytes (.gnu_debuglink),
+# and those alone.
+no_pe_symtab() {
+  at=$(le_words "$1" 60 1 | tr -d ' ')
+  signature=$(od -An -tx1 -j "${at:-0}" -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ "$signature" = 50450000 ] || { fault "$1: no PE header"; return 0; }
+  set -- "$1" $(le_words "$1" $((at + 12)) 2)
+  [ "$3" = 0 ] || { fault "$1 carries a COFF symbol table of $3 symbols"; return 0; }
+  [ "$2" != 0 ] || return 0
+  size=$(le_words "$1" "$2" 1 | tr -d ' ')
+  sections=$(i686-w64-mingw32-objdump -h "$1" 2>/dev/null | awk '$1 ~ /^[0-9]+$/ { print $2 }')
+  for name in $(tail -c +$(($2 + 5)) "$1" | head -c $((${size:-4} - 4)) | tr '\0' '\n'); do
+    echo "$sections" | grep -qxF -- "$name" || { fault "$1: its COFF string table holds $name, no section's name"; break; }
+  done
+}
+
+# The files of others a link took code from, by the linker's memory map:
+# those it puts input sections of nonzero size from (an archive for its
+# members); relative paths are the build's own, /DISCARD/ is left out.
+linked_files() {
+  awk '/^Linker script and memory map/ { on = 1; next }
+    on && /^[^ ]/ { discarded = $1 == "/DISCARD/" } on && !discarded' "$1" |
+    sed -n 's|^.*0x[0-9a-f]* *0x0*[1-9a-f][0-9a-f]* \(/[^ ]*\)$|\1|p' | sed 's|(.*)$||' | sort -u |
+    while read -r f; do realpath "$f"; done | sort -u
+}
+
+# notices_cover NOTICES NAME MAP: every file of others the map says NAME was
+# linked with is listed for NAME, and the package that holds it has its
+# licence's section.
+notices_cover() {
+  text=$(tr -d '\r' <"$1")
+  listed=$(echo "$text" | awk -v file="$2 links in:" '$0 == file { on = 1; next }
+    on && /^  / { print; next } { on = 0 }' | tr ' ' '\n' | sed '/^$/d')
+  sections=$(echo "$text" | awk 'rule && !/^=+$/ { print } { rule = /^=+$/ && length == 78 }' | sed 's/, /\n/g')
+  files=$(linked_files "$3")
+  [ -n "$files" ] || fault "$3: the linker took code from no file of others"
+  for f in $files; do
+    echo "$listed" | grep -qxF "$(basename "$f")" || fault "$1: $2 links $f, not listed"
+    pkg=$(dpkg -S "$f" 2>/dev/null | sed -n '1s/[:,].*//p')
+    echo "$sections" | grep -qxF "${pkg:-?}" || fault "$1: $2 links $f, of ${pkg:-no package}, whose licence has no section"
+  done
+}
+
+# fortified LIBC REVIEWED OBJECT...: no object calls a function for which
+# LIBC has a checking form (memcpy for __memcpy_chk), as _FORTIFY_SOURCE
+# leaves calls it could not check; REVIEWED lists "object:function" pairs
+# whose sizes no compiler can know.
+fortified() {
+  libc=$1
+  reviewed=$2
+  shift 2
+  checked=$(nm -D --defined-only "$libc" | sed -n 's/.* __\([a-z_0-9]*\)_chk\(@.*\)\{0,1\}$/\1/p' | sort -u)
+  [ -n "$checked" ] || fault "$libc: no function with a checking form"
+  for object in "$@"; do
+    for f in $(nm -u "$object" | awk '{ print $NF }'); do
+      echo "$checked" | grep -qxF "$f" || continue
+      echo "$reviewed" | tr ' ' '\n' | grep -qxF "$(basename "$object"):$f" ||
+        fault "$object calls $f, not its checking form __${f}_chk: fortify it or review it"
+    done
+  done
+}
+
+# plain_text FILE: no Markdown (pipes, backticks, # headers, fences) and
+# lines of at most 80 characters.
+plain_text() {
+  text=$(tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//')
+  marked=$(echo "$text" | grep -nE '\||`|^#|^```|^~~~') && fault "$1: Markdown syntax: $marked"
+  wide=$(echo "$text" | awk 'length > 80 { print NR ": " length " characters" }')
+  [ -z "$wide" ] || fault "$1: lines wider than 80 columns: $wide"
+}
+
+# windows_text FILE: CRLF at the end of every line, and a byte order mark
+# exactly when it holds non-ASCII: Notepad as it was before Windows 10 reads
+# UTF-8 without one as the ANSI code page, and sha256sum -c would take one
+# for part of a file's name.
+windows_text() {
+  bom=false
+  [ "$(od -An -tx1 -N3 "$1" | tr -d ' ')" != efbbbf ] || bom=true
+  beyond=false
+  ! LC_ALL=C grep -q "$(printf '[\200-\377]')" "$1" || beyond=true
+  [ "$bom" = "$beyond" ] || fault "$1: byte order mark $bom, but non-ASCII $beyond"
+  bare=$(grep -cv "$(printf '\r')\$" "$1")
+  [ "$bare" -eq 0 ] || fault "$1: $bare lines not ended by CRLF"
+}
+
+# same_text A B: A holds B's text, whatever its line ends and byte order mark.
+same_text() {
+  tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//' | cmp -s - "$2" || fault "$1 does not hold the text of $2"
+}
+
+# linux_text FILE: neither a CR nor a byte order mark.
+linux_text() {
+  ! grep -q "$(printf '\r')" "$1" || fault "$1: CR in a Linux text"
+  [ "$(od -An -tx1 -N3 "$1" | tr -d ' ')" != efbbbf ] || fault "$1: a byte order mark in a Linux text"
+}
+
+# readme_top FILE VERSION: the version in the first line, the commit in the
+# second.
+readme_top() {
+  text=$(tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//')
+  echo "$text" | head -n 1 | grep -qF "zeltext $2: " || fault "$1: the first line does not name zeltext $2"
+  echo "$text" | sed -n 2p | grep -qE 'commit [0-9a-f]{40}' || fault "$1: the second line names no commit"
+}
+
+# readme_headers FILE TITLES: each header of the Markdown (the file TITLES,
+# one a line) that the text holds is underlined by a rule of its length.
+readme_headers() {
+  found=$(tr -d '\r' <"$1" | awk 'NR == FNR { want[$0] = 1; next }
+    prev in want { seen++; rule = $0; gsub(/=/, "-", rule); line = prev; gsub(/./, "-", line)
+      if (rule != line) print "[" prev "]" }
+    { prev = $0 } END { print "seen " seen + 0 }' "$2" -)
+  case $found in "seen 0") fault "$1: none of the README's headers" ;; esac
+  bad=$(echo "$found" | grep -v '^seen ')
+  [ -z "$bad" ] || fault "$1: headers not underlined:" $bad
+}
+
+# opens_with FILE SENTENCE: the paragraph after the version lines holds
+# SENTENCE, however the lines break.
+opens_with() {
+  first=$(tr -d '\r' <"$1" | awk 'NR > 3 && NF == 0 { exit } NR > 3' | tr '\n' ' ' | tr -s ' ')
+  case $first in
+  *"$2"*) ;;
+  *) fault "$1 does not open with: $2" ;;
+  esac
+}
+
+# holds FILE TEXT, lacks FILE TEXT: what a text must say, and must not.
+holds() {
+  tr -d '\r' <"$1" | grep -qF -- "$2" || fault "$1 does not say: $2"
+}
+lacks() {
+  ! tr -d '\r' <"$1" | grep -qF -- "$2" || fault "$1 says: $2"
+}
+
+# program_version FIRST COMMAND...: COMMAND --version prints a line that
+# starts with FIRST.
+program_version() {
+  want=$1
+  shift
+  got=$("$@" --version 2>&1 | tr -d '\r' | head -n 1)
+  case $got in
+  "$want"*) ;;
+  *) fault "$* --version prints [$got], want [$want...]" ;;
+  esac
+}
