@@ -181,7 +181,7 @@ windows_text() {
   bom=false
   [ "$(od -An -tx1 -N3 "$1" | tr -d ' ')" != efbbbf ] || bom=true
   beyond=false
-  ! LC_ALL=C grep -q "$(printf '[\200-\377]')" "$1" || beyond=true
+  ! sed '1s/^\xef\xbb\xbf//' "$1" | LC_ALL=C grep -q "$(printf '[\200-\377]')" || beyond=true
   [ "$bom" = "$beyond" ] || fault "$1: byte order mark $bom, but non-ASCII $beyond"
   bare=$(grep -cv "$(printf '\r')\$" "$1")
   [ "$bare" -eq 0 ] || fault "$1: $bare lines not ended by CRLF"

@@ -24,7 +24,9 @@ bool FileNamesIn(const std::string& folder, std::vector<std::string>& names);
 #if defined(_WIN32)
 constexpr bool WINDOWS_NAMES = true;
 constexpr char PATH_SEPARATOR = '\\';
+constexpr const char* PATH_SEPARATORS = "/\\";
 #else
 constexpr bool WINDOWS_NAMES = false;
 constexpr char PATH_SEPARATOR = '/';
+constexpr const char* PATH_SEPARATORS = "/";
 #endif

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* LINE_END = WINDOWS_NAMES ? "\r\n" : "\n";
 
 std::string FileName(const std::string& path) {
-  const size_t cut = path.find_last_of(WINDOWS_NAMES ? "/\\" : "/");
+  const size_t cut = path.find_last_of(PATH_SEPARATORS);
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 

@@ -26,10 +26,11 @@ std::vector<std::string> Matching(const std::string& folder, const std::string& 
 
 std::vector<std::string> Expand(const std::string& argument, bool folders) {
   if (folders && IsFolder(argument)) {
-    const bool ends_in_separator = argument.back() == '/' || argument.back() == PATH_SEPARATOR;
+    const bool ends_in_separator =
+        std::string_view(PATH_SEPARATORS).find(argument.back()) != std::string_view::npos;
     return Matching(argument, ends_in_separator ? argument : argument + PATH_SEPARATOR, "*.zel");
   }
-  const size_t cut = argument.find_last_of(WINDOWS_NAMES ? "/\\" : "/");
+  const size_t cut = argument.find_last_of(PATH_SEPARATORS);
   const size_t name_at = cut == std::string::npos ? 0 : cut + 1;
   const bool wild = argument.find_first_of("*?", name_at) != std::string::npos;
   if (!WINDOWS_NAMES || !wild) return {argument};
