@@ -222,8 +222,9 @@ text_files() {
   done
   $committed || return 0
   mkdir -p "$work/src" && tar -xzf "$work/first/dist/$src_file" -C "$work/src" || fault "cannot unpack $src_file"
+  # LF only; a test's byte order mark is its fixture.
   for f in $(texts_in "$work/src"); do
-    linux_text "$f"
+    ! grep -q "$(printf '\r')" "$f" || fault "$f: CR in the source archive"
   done
 }
 

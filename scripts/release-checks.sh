@@ -78,7 +78,7 @@ archive_metadata() {
 # and nothing else, and every sum holds.
 sums_cover() {
   [ -f "$1/SHA256SUMS" ] || { fault "$1: no SHA256SUMS"; return 0; }
-  listed=$(awk '{ sub(/^\*/, "", $2); print $2 }' "$1/SHA256SUMS" | LC_ALL=C sort)
+  listed=$(tr -d '\r' <"$1/SHA256SUMS" | awk '{ sub(/^\*/, "", $2); print $2 }' | LC_ALL=C sort)
   present=$(cd "$1" && find . -type f ! -path ./SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort)
   for f in $present; do
     echo "$listed" | grep -qxF "$f" || fault "$1/SHA256SUMS leaves out $f"
