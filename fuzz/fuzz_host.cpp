@@ -1,3 +1,5 @@
+// Decodes a fuzz input into a host state, makes the one call it asks for and
+// reads back what the host sees afterwards.
 #include "fuzz_host.h"
 
 #include <algorithm>

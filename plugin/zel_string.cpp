@@ -1,3 +1,4 @@
+// AssignText, the one code that stores a text into a CZelString of any size.
 #include "zel_string.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Reads a variable name and resolves it to a reference: the scan, bounded by
+// QVX_NAME_MAX, and the index word of an element.
 #include "names.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stand-in host's one state object and the lock every exported call
+// holds while it reaches it.
 #include "state.h"
 
 #include <algorithm>

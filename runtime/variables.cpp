@@ -1,3 +1,5 @@
+// The variable database: defining, finding and resetting variables, and an
+// array's elements kept as they were written.
 #include "variables.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The notes a call earns, worked out from the call log and the arguments.
 #include "call_notes.h"
 
 #include <cstdio>
@@ -10,10 +11,6 @@
 #include "zeltext_limits.h"
 
 namespace {
-
-// The most elements User5 reads, and text units User6 takes, in one call.
-constexpr int32_t COUNT_MAX = 1025;
-constexpr int32_t SOURCE_MAX = 1024;
 
 VarRef RefOf(const QvxCall& call) {
   VarRef ref;
@@ -94,8 +91,13 @@ struct Run {
   std::string from;  // " (from IDX)" for a start from an index variable
   int32_t highest = 0;
   int32_t moved = 0;
+  bool text_ended = false;          // an element read held a zero byte
   const QvxCall* source = nullptr;  // User6's QVReadString
 };
+
+bool HasZeroByte(int32_t value) {
+  return (value & 0xFF) == 0 || (value & 0xFF00) == 0;
+}
 
 Run RunOf(const std::vector<QvxCall>& log, size_t find) {
   Run run;
@@ -108,7 +110,9 @@ Run RunOf(const std::vector<QvxCall>& log, size_t find) {
       run.start = log[i].result;
       run.from = " (from " + VariableName(array.index) + ")";
     }
-    if (MovesElement(log[i], array.number)) ++run.moved;
+    if (!MovesElement(log[i], array.number)) continue;
+    ++run.moved;
+    if (log[i].op == QVX_OP_QVREADINT && HasZeroByte(log[i].result)) run.text_ended = true;
   }
   for (const QvxCall& call : log) {
     if (call.op == QVX_OP_QVREADSTRING && run.source == nullptr) run.source = &call;
@@ -194,21 +198,26 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
     return;
   }
   if (user5) {
-    if (count > COUNT_MAX) {
+    // The text ended at a zero byte within what was read: the script has it
+    // whole, whatever limit then stopped the run.
+    if (run.text_ended) return;
+    if (count > MAX_ELEMENTS) {
       notes.push_back("a count of " + std::to_string(count) + " is capped at " +
-                      std::to_string(COUNT_MAX) + " elements");
+                      std::to_string(MAX_ELEMENTS) + " elements");
     }
-    if (not_array.empty()) Add(notes, CutShort(run, count < COUNT_MAX ? count : COUNT_MAX, "read"));
+    if (not_array.empty()) {
+      Add(notes, CutShort(run, count < MAX_ELEMENTS ? count : MAX_ELEMENTS, "read"));
+    }
     return;
   }
   if (run.source == nullptr || !TextComesWhole()) return;
   const int32_t length = run.source->detail;
-  if (length > SOURCE_MAX) {
-    notes.push_back(Plural(length - SOURCE_MAX, "character", "characters") +
-                    " of the source past " + std::to_string(SOURCE_MAX) +
-                    " dropped: User6 takes at most " + std::to_string(SOURCE_MAX));
+  if (length > MAX_SOURCE_UNITS) {
+    notes.push_back(Plural(length - MAX_SOURCE_UNITS, "character", "characters") +
+                    " of the source past " + std::to_string(MAX_SOURCE_UNITS) +
+                    " dropped: User6 takes at most " + std::to_string(MAX_SOURCE_UNITS));
   }
-  const int32_t taken = length < SOURCE_MAX ? length : SOURCE_MAX;
+  const int32_t taken = length < MAX_SOURCE_UNITS ? length : MAX_SOURCE_UNITS;
   if (not_array.empty()) Add(notes, CutShort(run, (taken + 1) / 2, "written"));
   Add(notes, AboveByte(*run.source, 2 * run.moved));
 }

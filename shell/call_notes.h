@@ -1,10 +1,12 @@
 // Why a call gave what it gave, and what it lost on the way: a name the host
 // resolves to no variable, an array without a definition, a start that
 // reaches no element, arguments of the wrong count or type or past the
-// second, a count capped, a source cut at 1024 characters, a run cut short by
-// the array's end or by what an element reference can hold, a character
-// that cannot come back, a variable that is not an array. Read from the call
-// log and the arguments alone, never by redoing the plug-in.
+// second, a count capped, a source cut short, a run cut short by the
+// array's end or by what an element reference can hold, a character that
+// cannot come back, a variable that is not an array. A User5 run that met
+// its text's zero byte lost nothing, so its limits go unmentioned. Read from
+// the call log and the arguments alone, never by redoing the plug-in, whose
+// limits come from its own header.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Writes the call log's host operations out, one line each.
 #include "call_trace.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The parser of each command word, the table that names them, and the help
+// the table gives.
 #include "command_parser.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Catches a fault during a plug-in call, natively by signal and on Win32 by
+// exception filter, and reports it in one line before zelhost ends.
 #include "crash_guard.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// libedit in a locale of its own, for the lines typed at a terminal.
 #include "line_editor.h"
 
 #include <langinfo.h>

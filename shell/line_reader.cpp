@@ -1,3 +1,5 @@
+// Reads a script's lines, each bounded by SCRIPT_LINE_MAX, without its byte
+// order mark.
 #include "line_reader.h"
 
 #include <string_view>

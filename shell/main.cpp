@@ -105,6 +105,7 @@ void RunTerminal(ScriptRunner& runner, const std::string& banner) {
   if (OutputIsTerminal()) std::cout << banner << std::endl;
   ScriptStyle style;
   style.echo = false;
+  style.heading = false;
   const std::unique_ptr<LineSource> lines = TerminalLines("zel> ");
   runner.Run(*lines, "<stdin>", style);
 }
@@ -169,14 +170,14 @@ int main(int argc, char** argv) {
     return CheckScripts(plugin.functions(), options.scripts, check, std::cout, std::cerr);
   }
   Session session(plugin.functions(), std::cout);
-  session.Strict(options.strict);
   ScriptRunner runner(session, std::cout, std::cerr);
+  runner.Strict(options.strict);
   runner.Prelude(options.commands);
   const std::string banner = VersionLine(plugin) + "; type help for the commands";
   if (options.scripts.empty()) {
     const std::vector<std::string> none;
     StringLines nothing(none);
-    runner.Run(nothing, "-e", ScriptStyle{false});
+    runner.Run(nothing, "-e", ScriptStyle{true, false});
   }
   for (const std::string& script : options.scripts) {
     if (!RunOne(runner, script, banner)) return 2;

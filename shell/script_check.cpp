@@ -27,8 +27,8 @@ bool RunCaptured(UserFunctions functions, const std::string& script, const Check
   std::ostringstream out;
   std::ostringstream err;
   Session session(functions, out);
-  session.Strict(options.strict);
   ScriptRunner runner(session, out, err);
+  runner.Strict(options.strict);
   runner.Prelude(options.commands);
   LineReader reader(file);
   runner.Run(reader, FileName(script), {});

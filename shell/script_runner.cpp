@@ -1,3 +1,4 @@
+// Feeds a script's lines to the session and reports each bad one.
 #include "script_runner.h"
 
 #include <cerrno>
@@ -32,6 +33,11 @@ std::string NotUtf8(std::string_view line) {
          std::to_string(bad.column) + " is not UTF-8: save the script as UTF-8";
 }
 
+std::vector<std::string> Messages(const std::string& error) {
+  if (error.empty()) return {};
+  return {error};
+}
+
 }  // namespace
 
 // A folder opens on Linux and fails only when read, but not on Windows: it
@@ -49,53 +55,70 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
   session_.Start();
   expectations_ = 0;
   failed_ = 0;
-  if (style.echo) out_ << "== " << name << "\n";
+  strict_failed_ = 0;
+  if (style.heading) out_ << "== " << name << "\n";
   if (!prelude_.empty()) {
     StringLines prelude(prelude_);
-    Lines(prelude, "-e", {style.echo}, 0);
+    Lines(prelude, "-e", {}, 0);
   }
   if (!quit_) Lines(reader, name, style, 0);
-  if (style.echo) out_ << "\n";
+  if (style.heading) out_ << "\n";
   out_ << std::flush;
+  std::string summary;
   if (failed_ > 0) {
-    err_ << name << ": " << failed_ << " of " << expectations_ << " expectations failed"
-         << std::endl;
+    summary =
+        std::to_string(failed_) + " of " + std::to_string(expectations_) + " expectations failed";
   }
+  if (strict_failed_ > 0) {
+    summary += (summary.empty() ? "" : "; ") + std::to_string(strict_failed_) +
+               (strict_failed_ == 1 ? " line" : " lines") + " failed under --strict";
+  }
+  if (!summary.empty()) err_ << name << ": " << summary << std::endl;
 }
 
-void ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyle style,
+long ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyle style,
                          int depth) {
   std::string line;
   bool too_long = false;
-  for (long number = 1; !quit_; ++number) {
+  long number = 0;
+  while (!quit_) {
     if (!reader.Next(line, too_long)) break;
+    ++number;
     const std::string where = name + ":" + std::to_string(number);
-    const std::string error = too_long
-                                  ? "line longer than " + std::to_string(SCRIPT_LINE_MAX) + " bytes"
-                                  : RunLine(line, where, style, depth);
+    const std::vector<std::string> errors =
+        too_long ? std::vector<std::string>{"line longer than " + std::to_string(SCRIPT_LINE_MAX) +
+                                            " bytes"}
+                 : RunLine(line, where, style, depth);
     out_ << std::flush;
-    if (!error.empty()) {
-      ++bad_;
-      err_ << where << ": " << error << std::endl;
-    }
+    if (!errors.empty()) ++bad_;
+    for (const std::string& error : errors) err_ << where << ": " << error << std::endl;
   }
+  return number;
 }
 
-std::string ScriptRunner::RunLine(const std::string& line, const std::string& where,
-                                  ScriptStyle style, int depth) {
+// What went wrong with a line, one message each: under --strict a line that
+// otherwise ran fails by every note it printed.
+std::vector<std::string> ScriptRunner::RunLine(const std::string& line, const std::string& where,
+                                               ScriptStyle style, int depth) {
   const ParseResult parsed = ParseLine(line);
   if (style.echo) Echo(out_, line, parsed);
-  if (std::string error = NotUtf8(line); !error.empty()) return error;
-  if (!parsed.error.empty()) return parsed.error;
-  if (const auto* read = std::get_if<Read>(&parsed.command)) return ReadFile(read->file, depth);
+  if (std::string error = NotUtf8(line); !error.empty()) return {error};
+  if (!parsed.error.empty()) return {parsed.error};
+  if (const auto* read = std::get_if<Read>(&parsed.command)) {
+    return Messages(ReadFile(read->file, depth));
+  }
   session_.At(where);
-  std::string error = session_.Run(parsed.command);
+  const std::string error = session_.Run(parsed.command);
   quit_ = std::holds_alternative<Quit>(parsed.command);
   if (std::holds_alternative<Expectation>(parsed.command)) {
     ++expectations_;
     if (!error.empty()) ++failed_;
   }
-  return error;
+  if (!error.empty() || !strict_ || session_.notes().empty()) return Messages(error);
+  ++strict_failed_;
+  std::vector<std::string> errors;
+  for (const std::string& note : session_.notes()) errors.push_back("--strict: " + note);
+  return errors;
 }
 
 // Another file's lines in this host, echoed as a file's are; its bad lines

@@ -11,7 +11,8 @@
 #include "session.h"
 
 struct ScriptStyle {
-  bool echo = true;  // print the script's lines, commands after "> "
+  bool echo = true;     // print the script's lines, commands after "> "
+  bool heading = true;  // "== NAME" before them, a blank line after
 };
 
 // Lines held in memory: the -e commands.
@@ -35,12 +36,15 @@ class ScriptRunner {
   ScriptRunner(Session& session, std::ostream& out, std::ostream& err)
       : session_(session), out_(out), err_(err) {}
 
-  // Commands (from -e) that run at the start of every script, named "-e".
+  // Commands (from -e) that run at the start of every script, named "-e",
+  // and echoed wherever they run, so that a log shows what gave each result.
   void Prelude(std::vector<std::string> commands) { prelude_ = std::move(commands); }
+  // With strict on, every note of a line that otherwise ran fails it.
+  void Strict(bool on) { strict_ = on; }
   // A script from its start: a fresh host, the prelude, then its lines, and
-  // a count of the expectations that failed, if any did. What a command
-  // prints is flushed before the next line is read, so that a file or pipe
-  // has it line by line.
+  // a count of the expectations and the --strict lines that failed, if any
+  // did. What a command prints is flushed before the next line is read, so
+  // that a file or pipe has it line by line.
   void Run(LineSource& reader, const std::string& name, ScriptStyle style);
 
   long long bad() const { return bad_; }  // lines that went wrong, failed expectations among them
@@ -48,9 +52,9 @@ class ScriptRunner {
   void CountBad() { ++bad_; }
 
  private:
-  void Lines(LineSource& reader, const std::string& name, ScriptStyle style, int depth);
-  std::string RunLine(const std::string& line, const std::string& where, ScriptStyle style,
-                      int depth);
+  long Lines(LineSource& reader, const std::string& name, ScriptStyle style, int depth);
+  std::vector<std::string> RunLine(const std::string& line, const std::string& where,
+                                   ScriptStyle style, int depth);
   std::string ReadFile(const std::string& file, int depth);
 
   Session& session_;
@@ -59,8 +63,10 @@ class ScriptRunner {
   std::vector<std::string> prelude_;
   long long bad_ = 0;
   bool quit_ = false;
+  bool strict_ = false;
   long long expectations_ = 0;  // of the script that runs
   long long failed_ = 0;
+  long long strict_failed_ = 0;
 };
 
 // Opens a script to read as bytes, or says why it cannot be opened.

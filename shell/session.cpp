@@ -1,5 +1,8 @@
+// Carries out each parsed command on the stand-in host and the plug-in, and
+// prints what it shows.
 #include "session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -69,13 +72,16 @@ void CheckKind(const std::string& what, bool wants_text, const Sum& value, const
   Fail(Source(from) + verb + (IsText(got) ? "a text, but " : "an integer, but ") + takes);
 }
 
-// One line of help: the command as written, then what it does.
+// One line of help: the command as written, then what it does, in a column
+// two blanks after the longest command of all, whichever are shown.
 void PrintHelp(std::ostream& out, const HelpLine& line) {
-  constexpr size_t USAGE_WIDTH = 30;
-  const std::string usage(line.usage);
-  out << "  " << usage
-      << std::string(usage.size() + 2 < USAGE_WIDTH ? USAGE_WIDTH - usage.size() : 2, ' ')
-      << line.what << "\n";
+  static const size_t USAGE_WIDTH = [] {
+    size_t widest = 0;
+    for (const HelpLine& each : HelpFor("")) widest = std::max(widest, each.usage.size());
+    return widest + 2;
+  }();
+  out << "  " << line.usage << std::string(USAGE_WIDTH - line.usage.size(), ' ') << line.what
+      << "\n";
 }
 
 // Where two texts first differ, both lengths, and a short piece of each
@@ -113,16 +119,15 @@ void Session::Start() {
   trace_ = false;
 }
 
-// With --strict a note fails the line once the command has run, unless
-// something else went wrong with it, which is the more to mend.
 std::string Session::Run(const Command& command) {
-  strict_note_.clear();
+  notes_.clear();
   try {
     std::visit([this](const auto& each) { Run(each); }, command);
   } catch (const LineError& error) {
+    notes_.clear();
     return error.what();
   }
-  return strict_note_.empty() ? "" : "--strict: " + strict_note_;
+  return "";
 }
 
 void Session::Run(const Define& define) {
@@ -338,8 +343,8 @@ Operand Session::Invoke(const Operand& call) {
   }
   std::string error;
   Operand got = ReadResult(result.value, error);
-  const std::vector<std::string> notes = NotesOnCall(call.function, arguments, log);
-  for (const std::string& note : notes) out_ << "note: " << note << "\n";
+  const std::vector<std::string> call_notes = NotesOnCall(call.function, arguments, log);
+  for (const std::string& note : call_notes) out_ << "note: " << note << "\n";
   if (!QvxResultGuardIntact(&result)) {
     error = "the plug-in wrote to the host's word of its result or past the record";
   }
@@ -348,7 +353,7 @@ Operand Session::Invoke(const Operand& call) {
             (faults == 0 ? ": " : " again; the first time: ") + QvxFirstFault();
   }
   if (!error.empty()) Fail(error);
-  if (strict_ && !notes.empty() && strict_note_.empty()) strict_note_ = notes.front();
+  notes_.insert(notes_.end(), call_notes.begin(), call_notes.end());
   return got;
 }
 

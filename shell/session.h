@@ -17,11 +17,11 @@ class Session {
 
   // A fresh host: no variables, trace off, QVReadString behaving.
   void Start();
-  // With strict on, a call that prints a note fails its line.
-  void Strict(bool on) { strict_ = on; }
   // Gives what went wrong, or "" when the command ran. A failed expect is
   // what went wrong too. A read is the script runner's, not the session's.
   std::string Run(const Command& command);
+  // The notes the last command printed, when it ran.
+  const std::vector<std::string>& notes() const { return notes_; }
   // Where the next command comes from ("FILE:LINE"), for a crash report.
   void At(std::string where) { where_ = std::move(where); }
 
@@ -52,6 +52,5 @@ class Session {
   std::ostream& out_;
   std::string where_ = "zelhost";
   bool trace_ = false;
-  bool strict_ = false;
-  std::string strict_note_;  // the line's first note, with strict on
+  std::vector<std::string> notes_;
 };

@@ -1,3 +1,4 @@
+// Prints texts, characters and script bytes, escaping what would not show.
 #include "text_format.h"
 
 #include <cstdio>

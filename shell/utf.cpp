@@ -1,3 +1,4 @@
+// The UTF-8 and UTF-16 conversions, written out by hand.
 #include "utf.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The stand-in host each plug-in test starts from, and the assertions on what
+// a call did.
 #include "host_fixture.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@ if(ZEL_SANITIZE)
   set(under_asan UNREGISTERED)
 endif()
 zel_test(stack_guard_test stack_guard_test.cpp PLUGIN NONE LIBRARIES stack_guard ${under_asan})
-set_source_files_properties(stack_guard_test.cpp PROPERTIES COMPILE_OPTIONS -fstack-protector-strong)
+zel_stack_cookies(stack_guard_test)
 if(WIN32)
   # A DLL of the test's own, loaded by name, whose unload code leaves a mark.
   add_library(exit_witness SHARED exit_witness.cpp)

@@ -14,6 +14,7 @@
 #include "command_parser.h"
 #include "line_reader.h"
 #include "quorvex_api.h"
+#include "script_runner.h"
 #include "user_functions.h"
 
 namespace {
@@ -304,12 +305,6 @@ TEST(Session, ANoteNamesEveryLoss) {
       {"User6(\"T\", \"BIG[32767]\")",
        "the run ended after element 32768, the highest an element reference can hold: 2 of 3 "
        "elements written"},
-      {"User5(\"A[98]\", 3)",
-       "the run ended at A[99], the highest index of A: 2 of 3 elements read"},
-      {"User5(\"BIG\", 2000)", "a count of 2000 is capped at 1025 elements"},
-      {"User5(\"A\", 2000)",
-       "a count of 2000 is capped at 1025 elements\n"
-       "the run ended at A[99], the highest index of A: 100 of 1025 elements read"},
       {"set T = \"Zo\u00EB \u20AC5\"", ""},
       {"User6(\"T\", \"A\")",
        "character 5 of the source, U+20AC, is above 255: it will not come back unchanged"},
@@ -333,25 +328,106 @@ TEST(Session, ANoteNamesEveryLoss) {
   }
 }
 
-TEST(Session, StrictMakesANoteFailItsLine) {
-  std::ostringstream out;
-  Session session({User5, User6}, out);
-  session.Start();
-  session.Strict(true);
-  const auto run = [&session](const std::string& line) {
-    return session.Run(ParseLine(line).command);
+// The limits of a run, on both sides: a User5 run cut short or capped is
+// noted only when the text had not ended (no zero byte) in what it read,
+// since only then did the script get less than it asked for; every User6
+// run cut short lost characters.
+TEST(Session, ALimitIsNotedOnlyWhereTheScriptLosesSomething) {
+  const std::vector<std::string> setup = {"array A[9]",
+                                          "array BIG[40000]",
+                                          "text HELLO = \"Hello\"",
+                                          "text HELL = \"Hell\"",
+                                          "text WORLD = \"Hello World\"",
+                                          "text X1024 = \"" + std::string(1024, 'x') + "\"",
+                                          "text X1025 = \"" + std::string(1025, 'x') + "\""};
+  const std::string fill_1024 = "User6(\"X1024\", \"BIG[512]\")";
+  const std::string end_of_a = "the run ended at A[9], the highest index of A: ";
+  const std::string after_32768 =
+      "the run ended after element 32768, the highest an element reference can hold: ";
+  const struct {
+    std::vector<std::string> lines;  // the last one's notes are compared
+    std::string notes;
+  } cases[] = {
+      // User5 at the array's end.
+      {{"User6(\"HELLO\", \"A[5]\")", "User5(\"A[5]\", 10)"}, ""},
+      {{"User6(\"HELLO\", \"A[7]\")", "User5(\"A[7]\", 10)"}, ""},
+      {{"User6(\"HELL\", \"A[7]\")", "set A[9] = 0x4100", "User5(\"A[7]\", 10)"}, ""},
+      {{"User6(\"WORLD\", \"A[7]\")", "User5(\"A[7]\", 3)"}, ""},
+      {{"User6(\"WORLD\", \"A[7]\")", "User5(\"A[7]\", 10)"}, end_of_a + "3 of 10 elements read"},
+      {{"User6(\"HELL\", \"A[8]\")", "User5(\"A[8]\", 3)"}, end_of_a + "2 of 3 elements read"},
+      // User5 at the highest element a reference can hold.
+      {{"User6(\"HELLO\", \"BIG[32766]\")", "User5(\"BIG[32766]\", 10)"}, ""},
+      {{"User6(\"WORLD\", \"BIG[32766]\")", "User5(\"BIG[32766]\", 10)"},
+       after_32768 + "3 of 10 elements read"},
+      // User5's count capped: 1025 elements of x, then what the 1025th holds.
+      {{"User6(\"HELLO\", \"BIG\")", "User5(\"BIG\", 2000)"}, ""},
+      {{"User6(\"X1024\", \"BIG\")", fill_1024, "set BIG[1024] = 0x7878", "User5(\"BIG\", 1025)"},
+       ""},
+      {{"User6(\"X1024\", \"BIG\")", fill_1024, "set BIG[1024] = 0x0078", "User5(\"BIG\", 2000)"},
+       ""},
+      {{"User6(\"X1024\", \"BIG\")", fill_1024, "set BIG[1024] = 0x7878", "User5(\"BIG\", 2000)"},
+       "a count of 2000 is capped at 1025 elements"},
+      {{"User6(\"X1024\", \"A\")", "User5(\"A\", 2000)"},
+       "a count of 2000 is capped at 1025 elements\n" + end_of_a + "10 of 1025 elements read"},
+      // User6: any run cut short drops characters.
+      {{"User6(\"HELLO\", \"A[7]\")"}, ""},
+      {{"User6(\"HELLO\", \"A[8]\")"}, end_of_a + "2 of 3 elements written"},
+      {{"User6(\"HELLO\", \"BIG[32766]\")"}, ""},
+      {{"User6(\"HELLO\", \"BIG[32767]\")"}, after_32768 + "2 of 3 elements written"},
+      {{"User6(\"X1024\", \"BIG\")"}, ""},
+      {{"User6(\"X1025\", \"BIG\")"},
+       "1 character of the source past 1024 dropped: User6 takes at most 1024"},
   };
-  EXPECT_EQ(run("array A[9]"), "");
-  EXPECT_EQ(run("User5(\"A\", 3)"), "");
-  EXPECT_EQ(run("User5(\"A\", 30)"),
-            "--strict: the run ended at A[9], the highest index of A: 10 of 30 elements read");
-  EXPECT_EQ(run("User5(\"NOPE\", 1)"), "--strict: \"NOPE\" names no variable");
-  // What else goes wrong with the line is the one to mend first.
-  EXPECT_EQ(run("int N = User5(\"A\", 30)"), "User5 gave a text, but N takes a number");
-  EXPECT_EQ(run("expect User5(\"A\", 30) == \"x\""),
-            "expected \"x\" (1 unit), got \"\" (0 units), first difference at unit 1");
-  EXPECT_EQ(run("text T = User5(\"A\", 30)"),
-            "--strict: the run ended at A[9], the highest index of A: 10 of 30 elements read");
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = setup;
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end() - 1);
+    const std::string before = RunLines({User5, User6}, lines).out;
+    lines.push_back(c.lines.back());
+    const Outcome outcome = RunLines({User5, User6}, lines);
+    EXPECT_EQ(outcome.errors, "") << c.lines.back();
+    EXPECT_EQ(Notes(outcome.out.substr(before.size())), c.notes.empty() ? "" : c.notes + "\n")
+        << c.lines.back();
+  }
+}
+
+// Under --strict a line fails by every note it printed, one message each,
+// and the script's last line counts those lines beside the expectations.
+TEST(ScriptRunner, StrictFailsALineByEachNoteAndTheSummaryCountsIt) {
+  std::ostringstream out;
+  std::ostringstream err;
+  Session session({User5, User6}, out);
+  ScriptRunner runner(session, out, err);
+  runner.Strict(true);
+  const std::vector<std::string> lines = {
+      "array A[9]",
+      "text X = \"" + std::string(40, 'x') + "\"",
+      "User6(\"X\", \"A\")",
+      "User5(\"A\", 3)",
+      "User5(\"A\", 2000)",
+      "expect User5(\"A\", 2000) == \"x\"",  // what else goes wrong comes first
+      "int N = User5(\"A\", 30)",
+      "expect User5(\"NOPE\", 1) == \"\"",
+      "text T = User5(\"A\", 30)"};
+  StringLines script(lines);
+  runner.Run(script, "s.zel", {});
+  const std::string end_of_a = "the run ended at A[9], the highest index of A: 10 of ";
+  EXPECT_EQ(err.str(),
+            "s.zel:3: --strict: the run ended at A[9], the highest index of A: 10 of 20 elements "
+            "written\n"
+            "s.zel:5: --strict: a count of 2000 is capped at 1025 elements\n"
+            "s.zel:5: --strict: " +
+                end_of_a +
+                "1025 elements read\n"
+                "s.zel:6: expected \"x\" (1 unit), got \"" +
+                std::string(20, 'x') +
+                "\" (20 units), first difference at unit 2\n"
+                "s.zel:7: User5 gave a text, but N takes a number\n"
+                "s.zel:8: --strict: \"NOPE\" names no variable\n"
+                "s.zel:9: --strict: " +
+                end_of_a +
+                "30 elements read\n"
+                "s.zel: 1 of 2 expectations failed; 4 lines failed under --strict\n");
+  EXPECT_EQ(runner.bad(), 6);
 }
 
 TEST(Session, VarsListsEveryVariable) {
@@ -378,7 +454,7 @@ TEST(Session, HelpListsTheCommandsOrOne) {
     EXPECT_NE(all.out.find("\n  " + std::string(word)), std::string::npos) << word;
   }
   EXPECT_EQ(RunLines({EmptyText, Zero}, {"help exit"}).out,
-            "  quit                          stop: no further line or script runs (exit too)\n");
+            "  quit                           stop: no further line or script runs (exit too)\n");
   const std::string set = RunLines({EmptyText, Zero}, {"help set"}).out;
   EXPECT_EQ(set.substr(0, 12), "  set N = 7 ");
   EXPECT_NE(set.find("  set P = P + N - 1 "), std::string::npos);

@@ -1,3 +1,6 @@
+// Loading the plug-in as a host does: the library opened by path or beside
+// the program, User5 and User6 found by name, and the version it carries
+// read from its ELF note or VERSIONINFO resource.
 #include "plugin.h"
 
 #if defined(_WIN32)
