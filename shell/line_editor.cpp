@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +38,23 @@ locale_t EditorLocale() {
   return newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
 }
 
+// Standard output when it is the terminal; else the terminal that standard
+// input is, opened anew for writing.
+std::FILE* TerminalOutput() {
+  if (isatty(STDOUT_FILENO) != 0) return stdout;
+  const char* name = ttyname(STDIN_FILENO);
+  std::FILE* opened = name != nullptr ? std::fopen(name, "w") : nullptr;
+  return opened != nullptr ? opened : stdout;
+}
+
 }  // namespace
 
-LineEditor::LineEditor(std::string prompt) : locale_(EditorLocale()), prompt_(std::move(prompt)) {
+LineEditor::LineEditor(const std::string& banner, std::string prompt)
+    : locale_(EditorLocale()), terminal_(TerminalOutput()), prompt_(std::move(prompt)) {
+  std::fprintf(terminal_, "%s\n", banner.c_str());
+  std::fflush(terminal_);
   const InEditorLocale in_editor(locale_);
+  rl_outstream = terminal_;
   rl_initialize();
   using_history();
   stifle_history(HISTORY_MAX);
@@ -57,6 +71,7 @@ LineEditor::~LineEditor() {
     clear_history();
   }
   if (locale_ != nullptr) freelocale(locale_);
+  if (terminal_ != stdout) std::fclose(terminal_);
 }
 
 bool LineEditor::Next(std::string& line, bool& too_long) {
@@ -74,11 +89,12 @@ bool LineEditor::Next(std::string& line, bool& too_long) {
     g_interrupted = 0;
     typed = readline(prompt_.c_str());
     if (typed != nullptr || g_interrupted == 0) break;
-    std::fputs("^C\n", stdout);
+    std::fputs("^C\n", terminal_);
   }
   sigaction(SIGINT, &previous, nullptr);
   if (typed == nullptr) {
-    std::fputc('\n', stdout);  // Ctrl-D leaves the cursor after the prompt
+    std::fputc('\n', terminal_);  // Ctrl-D leaves the cursor after the prompt
+    std::fflush(terminal_);
     return false;
   }
   line = typed;

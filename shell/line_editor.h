@@ -11,21 +11,24 @@
 
 #include <locale.h>
 
+#include <cstdio>
 #include <string>
 
 #include "line_reader.h"
 
 class LineEditor : public LineSource {
  public:
-  // Prompts with prompt; the history file is $HOME/.zelhost_history, none
-  // without HOME.
-  explicit LineEditor(std::string prompt);
+  // Writes the banner, and prompts with prompt, on the terminal: standard
+  // output when it is one, else the terminal standard input is, since
+  // libedit edits nothing on a pipe. The history file is
+  // $HOME/.zelhost_history, none without HOME.
+  LineEditor(const std::string& banner, std::string prompt);
   ~LineEditor() override;
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
   // Ctrl-C clears the line being typed and asks again; only while a line is
-  // read, so that Ctrl-C during a command still stops zelhost.
+  // read, so that Ctrl-C during a command reaches whoever handles it then.
   bool Next(std::string& line, bool& too_long) override;
 
  private:
@@ -47,6 +50,7 @@ class LineEditor : public LineSource {
   void Remember(const std::string& line);
 
   locale_t locale_ = nullptr;
+  std::FILE* terminal_;
   std::string prompt_;
   std::string history_file_;
   std::string last_;  // the line last added to the history

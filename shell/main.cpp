@@ -99,14 +99,15 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
   return true;
 }
 
-// The terminal gets line editing and a prompt, and, when output goes there
-// too, the banner.
+// A terminal on standard input gets the banner, a prompt and line editing,
+// wherever standard output goes; Ctrl-C there stops a command, not the
+// session.
 void RunTerminal(ScriptRunner& runner, const std::string& banner) {
-  if (OutputIsTerminal()) std::cout << banner << std::endl;
   ScriptStyle style;
   style.echo = false;
   style.heading = false;
-  const std::unique_ptr<LineSource> lines = TerminalLines("zel> ");
+  const std::unique_ptr<LineSource> lines = TerminalLines(banner, "zel> ");
+  const InterruptStopsCommands interrupt;
   runner.Run(*lines, "<stdin>", style);
 }
 

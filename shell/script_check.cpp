@@ -1,3 +1,4 @@
+// zelhost --check and --update: runs scripts captured, compares, writes.
 #include "script_check.h"
 
 #include <cerrno>

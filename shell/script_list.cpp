@@ -1,3 +1,4 @@
+// Expands zelhost's script arguments: Win32 wildcards, and folders for --check.
 #include "script_list.h"
 
 #include <algorithm>

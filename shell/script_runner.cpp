@@ -6,6 +6,7 @@
 
 #include "command_parser.h"
 #include "files.h"
+#include "stop_request.h"
 #include "text_format.h"
 #include "utf.h"
 
@@ -76,13 +77,19 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
   if (!summary.empty()) err_ << name << ": " << summary << std::endl;
 }
 
+// Gives the number of the last line run. Ctrl-C in an interactive session
+// stops a read before its next line (one read after Ctrl-C does not run);
+// the session's own lines go on.
 long ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyle style,
                          int depth) {
   std::string line;
   bool too_long = false;
   long number = 0;
   while (!quit_) {
+    if (depth == 0) ClearStopRequest();
+    if (depth > 0 && StopRequested()) break;
     if (!reader.Next(line, too_long)) break;
+    if (depth > 0 && StopRequested()) break;
     ++number;
     const std::string where = name + ":" + std::to_string(number);
     const std::vector<std::string> errors =
@@ -131,8 +138,12 @@ std::string ScriptRunner::ReadFile(const std::string& file, int depth) {
   std::FILE* opened = OpenScript(file, why);
   if (opened == nullptr) return why;
   LineReader reader(opened);
-  Lines(reader, file, {}, depth + 1);
+  const long ran = Lines(reader, file, {}, depth + 1);
   const bool failed = std::ferror(opened) != 0;
   std::fclose(opened);
+  if (StopRequested()) {
+    return "read " + file + " stopped by Ctrl-C " +
+           (ran == 0 ? "before its first line" : "after line " + std::to_string(ran));
+  }
   return failed ? "cannot read " + file : "";
 }

@@ -12,6 +12,7 @@
 #include "host_variables.h"
 #include "line_error.h"
 #include "quorvex_api.h"
+#include "stop_request.h"
 #include "text_format.h"
 
 static_assert(VARIABLE_NAME_MAX == QVX_NAME_MAX, "the parser takes the names the host takes");
@@ -194,6 +195,9 @@ void Session::Run(const Show& show) {
   const ElementRange range = ElementsOf(show.target);
   const size_t width = ElementName(name, range.last).size();
   for (int32_t index = range.first; index <= range.last; ++index) {
+    if (index > range.first && StopRequested()) {
+      Fail("show stopped by Ctrl-C after " + ElementName(name, index - 1));
+    }
     const int32_t value = ElementOf(name, index);
     const std::string element = ElementName(name, index);
     char decimal[16];

@@ -1,7 +1,7 @@
-// zelhost at a terminal, natively, or at a console, on Win32: whether the
-// standard streams are one, and the lines typed there. Files and pipes are
-// read and written as UTF-8 bytes on both; only a Win32 console is spoken to
-// in UTF-16, since it hands code-page bytes to a byte read.
+// zelhost at a terminal, natively, or at a console, on Win32: whether
+// standard input is one, and the lines typed there. Files and pipes are read
+// and written as UTF-8 bytes on both; only a Win32 console is spoken to in
+// UTF-16, since it hands code-page bytes to a byte read.
 #pragma once
 
 #include <memory>
@@ -13,9 +13,21 @@
 void PrepareStandardStreams();
 
 bool InputIsTerminal();
-bool OutputIsTerminal();
 
-// The lines typed at the terminal, each asked for with prompt. Ctrl-C there
-// clears the line and asks again; Ctrl-C at any other time stops zelhost
-// with status 130.
-std::unique_ptr<LineSource> TerminalLines(const std::string& prompt);
+// The banner, then the lines typed at the terminal, each asked for with
+// prompt. Banner, prompt and editing go to the terminal even when standard
+// output goes elsewhere; results still go to standard output. Ctrl-C at the
+// prompt clears the line and asks again.
+std::unique_ptr<LineSource> TerminalLines(const std::string& banner, const std::string& prompt);
+
+// While one lives, Ctrl-C outside the prompt asks the command that runs to
+// stop (stop_request.h) instead of ending zelhost; a second Ctrl-C before it
+// has stopped ends zelhost with status 130, as Ctrl-C does at any other
+// time.
+class InterruptStopsCommands {
+ public:
+  InterruptStopsCommands();
+  ~InterruptStopsCommands();
+  InterruptStopsCommands(const InterruptStopsCommands&) = delete;
+  InterruptStopsCommands& operator=(const InterruptStopsCommands&) = delete;
+};

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "stop_request.h"
 #include "terminal.h"
 #include "utf.h"
 
@@ -18,14 +19,20 @@ namespace {
 constexpr int INTERRUPT_STATUS = 130;  // as a POSIX shell reports SIGINT
 
 // The console's control handler runs on a thread of its own: these tell it
-// whether a line is being read, and tell the reader that Ctrl-C came.
+// whether a line is being read and whether a command is to be stopped, and
+// tell the reader that Ctrl-C came.
 std::atomic<bool> g_at_prompt{false};
+std::atomic<bool> g_stops_commands{false};
 std::atomic<bool> g_interrupted{false};
 
 BOOL WINAPI OnControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   if (g_at_prompt) {
     g_interrupted = true;
+    return TRUE;
+  }
+  if (g_stops_commands && !StopRequested()) {
+    RequestStop();
     return TRUE;
   }
   // Every line's output is already out; nothing else is worth waiting for.
@@ -36,6 +43,18 @@ BOOL WINAPI OnControl(DWORD event) {
 bool IsConsole(DWORD which) {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// Writes UTF-16 to a console, in chunks it takes whole.
+void WriteUnits(HANDLE console, const std::u16string& units) {
+  for (size_t done = 0; done < units.size();) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min<size_t>(units.size() - done, 8192));
+    if (!WriteConsoleW(console, units.data() + done, chunk, &written, nullptr) || written == 0) {
+      return;
+    }
+    done += written;
+  }
 }
 
 // A stream buffer that writes UTF-8 to a console as UTF-16. A sequence cut
@@ -69,14 +88,7 @@ class ConsoleBuffer : public std::streambuf {
   void Write() {
     std::u16string units;
     bytes_.erase(0, Utf8ToUtf16(bytes_, units));
-    for (size_t done = 0; done < units.size();) {
-      DWORD written = 0;
-      const auto chunk = static_cast<DWORD>(std::min<size_t>(units.size() - done, 8192));
-      if (!WriteConsoleW(console_, units.data() + done, chunk, &written, nullptr) || written == 0) {
-        return;
-      }
-      done += written;
-    }
+    WriteUnits(console_, units);
   }
 
   std::ostream& stream_;
@@ -135,17 +147,35 @@ Typed ReadTypedLine(HANDLE input, std::u16string& units, bool& too_long) {
   return typed;
 }
 
+// The console's screen: standard output when that is it, else the console
+// itself, opened anew.
+HANDLE ConsoleOutput() {
+  if (IsConsole(STD_OUTPUT_HANDLE)) return GetStdHandle(STD_OUTPUT_HANDLE);
+  return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 class ConsoleLines : public LineSource {
  public:
-  ConsoleLines(HANDLE input, std::string prompt) : input_(input), prompt_(std::move(prompt)) {}
+  ConsoleLines(HANDLE input, const std::string& banner, std::string prompt)
+      : input_(input), output_(ConsoleOutput()), prompt_(std::move(prompt)) {
+    Show(banner + "\n");
+  }
+  ~ConsoleLines() override {
+    if (output_ != GetStdHandle(STD_OUTPUT_HANDLE) && output_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(output_);
+    }
+  }
+  ConsoleLines(const ConsoleLines&) = delete;
+  ConsoleLines& operator=(const ConsoleLines&) = delete;
 
   bool Next(std::string& line, bool& too_long) override {
     std::u16string units;
     for (;;) {
-      std::cout << prompt_ << std::flush;
+      Show(prompt_);
       const Typed typed = ReadTypedLine(input_, units, too_long);
       if (typed == Typed::Line) break;
-      std::cout << (typed == Typed::Interrupted ? "^C\n" : "\n");
+      Show(typed == Typed::Interrupted ? "^C\n" : "\n");
       if (typed == Typed::End) return false;
     }
     line = Utf16ToUtf8(units);
@@ -155,7 +185,16 @@ class ConsoleLines : public LineSource {
   }
 
  private:
+  // What a command printed is out before the prompt follows it.
+  void Show(const std::string& text) {
+    std::cout << std::flush;
+    std::u16string units;
+    Utf8ToUtf16(text, units);
+    WriteUnits(output_, units);
+  }
+
   HANDLE input_;
+  HANDLE output_;
   std::string prompt_;
 };
 
@@ -179,10 +218,16 @@ bool InputIsTerminal() {
   return IsConsole(STD_INPUT_HANDLE);
 }
 
-bool OutputIsTerminal() {
-  return IsConsole(STD_OUTPUT_HANDLE);
+std::unique_ptr<LineSource> TerminalLines(const std::string& banner, const std::string& prompt) {
+  return std::make_unique<ConsoleLines>(GetStdHandle(STD_INPUT_HANDLE), banner, prompt);
 }
 
-std::unique_ptr<LineSource> TerminalLines(const std::string& prompt) {
-  return std::make_unique<ConsoleLines>(GetStdHandle(STD_INPUT_HANDLE), prompt);
+InterruptStopsCommands::InterruptStopsCommands() {
+  ClearStopRequest();
+  g_stops_commands = true;
+}
+
+InterruptStopsCommands::~InterruptStopsCommands() {
+  g_stops_commands = false;
+  ClearStopRequest();
 }

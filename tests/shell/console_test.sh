@@ -2,9 +2,11 @@
 # The Win32 zelhost at a real console: Wine's console on a tmux pane, typed
 # at as a user would. Accented letters and a character above 255 come back
 # whole (the console is read and written in UTF-16), the banner shows, and
-# Ctrl-D on an empty line ends the session with status 0. Then Ctrl-C while
-# a script runs (standard input a FIFO that waits with the next line) stops
-# zelhost with status 130.
+# Ctrl-D on an empty line ends the session with status 0; so do the banner
+# and the prompt with standard output a pipe. Ctrl-C during a read at the
+# prompt stops the read and the session goes on. Then Ctrl-C while a script
+# runs (standard input a FIFO that waits with the next line) stops zelhost
+# with status 130.
 #
 #   console_test.sh WINE_RUN PREFIX BIN_DIR WORKDIR
 wine_run=$1
@@ -81,6 +83,44 @@ await 'Z = "Łódź €" (6 units)'
 console send-keys -t zel C-d
 await_exit 0
 if screen | grep -q -F "not valid UTF-8"; then fail "typed text was refused"; fi
+
+# Standard output a pipe: the banner and the prompt are on the console all
+# the same, and the results come through the pipe.
+start "| cat"
+await "; type help for the commands"
+await "zel>"
+prompts=1
+type_line 'text P = "piped"'
+type_line 'show P'
+await 'P = "piped" (5 units)'
+console send-keys -t zel C-d
+await_exit 0
+
+# Ctrl-C while a read at the prompt waits on a FIFO for its next lines stops
+# the read there: the lines sent after it do not run, the variables stay.
+rm -f "$fifo"
+mkfifo "$fifo" || fail "cannot make a FIFO"
+start ""
+await "zel>"
+prompts=1
+type_line 'int KEEP = 7'
+console send-keys -t zel -l "read $fifo"
+console send-keys -t zel Enter
+exec 3>"$fifo"
+printf 'set KEEP = 8\nshow KEEP\n' >&3
+await 'KEEP = 8 (0x00000008)'
+console send-keys -t zel C-c
+sleep 2  # the console's control thread leaves no mark to wait for
+printf 'set KEEP = 9\nshow KEEP\n' >&3
+exec 3>&-
+await "read $fifo stopped by Ctrl-C after line 2"
+prompts=$((prompts + 1))
+await "zel>" "$prompts"
+type_line 'show KEEP'
+await 'KEEP = 8 (0x00000008)' 2
+if screen | grep -q -F 'KEEP = 9'; then fail "a line sent after Ctrl-C ran"; fi
+console send-keys -t zel C-d
+await_exit 1
 
 rm -f "$fifo"
 mkfifo "$fifo" || fail "cannot make a FIFO"

@@ -2,9 +2,12 @@
 // (a command, the up arrow, Enter; Ctrl-R and a search) and checks that the
 // command runs again and lands in the history file of a home folder of the
 // test's own. Accented letters typed in the C locale come back whole; Ctrl-C
-// at the prompt clears the line and the session goes on, while Ctrl-C during
-// a script (one that waits on a FIFO for its next line) stops zelhost with
-// status 130. Every wait polls the terminal with a deadline; nothing sleeps.
+// at the prompt clears the line and the session goes on; Ctrl-C during a
+// read at the prompt stops the read and the session and its variables go
+// on, while Ctrl-C during a script (each waits on a FIFO for its next line)
+// stops zelhost with status 130. With standard output a pipe the prompt, the
+// banner and the line editor are still there, and the results come through
+// the pipe. Every wait polls the terminal with a deadline; nothing sleeps.
 //
 //   shell_terminal ZELHOST WORKDIR
 #include <fcntl.h>
@@ -32,6 +35,8 @@ struct Terminal {
   pid_t child = -1;
   std::string seen;    // everything zelhost wrote
   size_t checked = 0;  // how far expectations have read
+  int output = -1;     // standard output, when it is a pipe
+  std::string piped;   // what came through it
 };
 
 // What the terminal got, with control bytes made visible.
@@ -57,24 +62,29 @@ void Fail(const Terminal& terminal, const std::string& what) {
   std::exit(1);
 }
 
-// Reads until text appears after what was already matched.
-void Await(Terminal& terminal, const std::string& text) {
+// Reads until text appears after what was already matched, on the
+// terminal or, with piped, in the pipe (the terminal read on meanwhile).
+void Await(Terminal& terminal, const std::string& text, bool piped = false) {
   const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
   for (;;) {
-    const size_t found = terminal.seen.find(text, terminal.checked);
+    const std::string& where = piped ? terminal.piped : terminal.seen;
+    const size_t found = where.find(text, piped ? 0 : terminal.checked);
     if (found != std::string::npos) {
-      terminal.checked = found + text.size();
+      if (!piped) terminal.checked = found + text.size();
       return;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) Fail(terminal, "no \"" + text + "\" in time");
-    pollfd ready{terminal.master, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buffer[4096];
-    const ssize_t got = read(terminal.master, buffer, sizeof buffer);
-    if (got <= 0) Fail(terminal, "the terminal closed while waiting for \"" + text + "\"");
-    terminal.seen.append(buffer, static_cast<size_t>(got));
+    pollfd ready[2] = {{terminal.master, POLLIN, 0}, {terminal.output, POLLIN, 0}};
+    if (poll(ready, terminal.output < 0 ? 1 : 2, static_cast<int>(left.count())) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if ((ready[i].revents & (POLLIN | POLLHUP)) == 0) continue;
+      char buffer[4096];
+      const ssize_t got = read(ready[i].fd, buffer, sizeof buffer);
+      if (got <= 0) Fail(terminal, "zelhost's output closed while waiting for \"" + text + "\"");
+      (i == 0 ? terminal.seen : terminal.piped).append(buffer, static_cast<size_t>(got));
+    }
   }
 }
 
@@ -130,16 +140,28 @@ int AwaitExit(Terminal& terminal) {
 }
 
 // zelhost on a terminal of its own, in the C locale (libedit's worst case),
-// with its arguments after the program.
-Terminal Start(const std::string& zelhost, const std::string& home, const char* script) {
+// with its arguments after the program; with piped, its standard output a
+// pipe to the test.
+Terminal Start(const std::string& zelhost, const std::string& home, const char* script,
+               bool piped = false) {
   Terminal terminal;
+  int pipe_ends[2] = {-1, -1};
+  if (piped && pipe(pipe_ends) != 0) {
+    std::perror("pipe");
+    std::exit(1);
+  }
   winsize size{24, 100, 0, 0};
   terminal.child = forkpty(&terminal.master, nullptr, nullptr, &size);
   if (terminal.child < 0) {
     std::perror("forkpty");
     std::exit(1);
   }
+  if (piped) {
+    close(pipe_ends[terminal.child == 0 ? 0 : 1]);
+    terminal.output = pipe_ends[terminal.child == 0 ? 1 : 0];
+  }
   if (terminal.child == 0) {
+    if (piped) dup2(terminal.output, STDOUT_FILENO);
     setenv("HOME", home.c_str(), 1);
     setenv("TERM", "vt100", 1);
     setenv("LC_ALL", "C", 1);
@@ -198,20 +220,84 @@ void Edit(Terminal& terminal) {
   Type(terminal, "\x04");  // Ctrl-D ends the input
 }
 
-// A script that waits for its next line on a FIFO is stopped by Ctrl-C.
-void InterruptScript(const std::string& zelhost, const std::string& home) {
-  const std::string fifo = home + "/script.zel";
+std::string MakeFifo(const std::string& home) {
+  std::string fifo = home + "/script.zel";
   if (mkfifo(fifo.c_str(), 0600) != 0) {
     std::perror("mkfifo");
     std::exit(1);
   }
-  Terminal terminal = Start(zelhost, home, fifo.c_str());
-  const int script = open(fifo.c_str(), O_WRONLY);
-  const std::string lines = "text T = \"x\"\nshow T\n";
-  if (script < 0 ||
-      write(script, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) {
+  return fifo;
+}
+
+void Send(Terminal& terminal, int script, const std::string& lines) {
+  if (write(script, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) {
     Fail(terminal, "cannot write the script");
   }
+}
+
+// Standard output a pipe: the banner, the prompt and the editor are on the
+// terminal all the same, and the results in the pipe.
+void PipedOutput(const std::string& zelhost, const std::string& home) {
+  Terminal terminal = Start(zelhost, home, nullptr, true);
+  Await(terminal, "; type help for the commands\r\n");
+  Await(terminal, "zel> ");
+  Type(terminal, "text P = \"piped\"\r");
+  Await(terminal, "zel> ");
+  Type(terminal, "show P\r");
+  Await(terminal, "P = \"piped\" (5 units)", true);
+  Await(terminal, "zel> ");
+  Type(terminal, "\x1b[A");  // the up arrow, edited on the terminal
+  Await(terminal, "show P");
+  Type(terminal, "\r");
+  Await(terminal, "zel> ");
+  Type(terminal, "\x04");
+  const int status = AwaitExit(terminal);
+  if (status != 0) Fail(terminal, "zelhost ended with status " + std::to_string(status));
+  if (terminal.piped.find("zel> ") != std::string::npos) {
+    Fail(terminal, "the prompt went into the pipe:\n" + terminal.piped);
+  }
+  close(terminal.output);
+}
+
+// Ctrl-C during a read at the prompt (the file a FIFO that waits with its
+// next lines) stops it there; the variables and the session go on.
+void InterruptRead(const std::string& zelhost, const std::string& home) {
+  const std::string fifo = MakeFifo(home);
+  Terminal terminal = Start(zelhost, home, nullptr);
+  Await(terminal, "zel> ");
+  Type(terminal, "int KEEP = 7\r");
+  Await(terminal, "zel> ");
+  Type(terminal, "read " + fifo + "\r");
+  const int script = open(fifo.c_str(), O_WRONLY);
+  if (script < 0) Fail(terminal, "cannot open the FIFO");
+  Send(terminal, script, "set KEEP = 8\nshow KEEP\n");
+  Await(terminal, "KEEP = 8 (0x00000008)");
+  TypeNow(terminal, "\x03");
+  Await(terminal, "^C");  // the terminal has sent SIGINT
+  Send(terminal, script, "set KEEP = 9\nshow KEEP\n");
+  close(script);
+  Await(terminal, "<stdin>:2: read " + fifo + " stopped by Ctrl-C after line 2\r\n");
+  Await(terminal, "zel> ");
+  Type(terminal, "show KEEP\r");
+  Await(terminal, "KEEP = 8 (0x00000008)");
+  Await(terminal, "zel> ");
+  Type(terminal, "\x04");
+  const int status = AwaitExit(terminal);
+  std::remove(fifo.c_str());
+  if (terminal.seen.find("KEEP = 9") != std::string::npos) {
+    Fail(terminal, "a line sent after Ctrl-C ran");
+  }
+  // The stopped read is a line that went wrong.
+  if (status != 1) Fail(terminal, "the session ended with status " + std::to_string(status));
+}
+
+// A script that waits for its next line on a FIFO is stopped by Ctrl-C.
+void InterruptScript(const std::string& zelhost, const std::string& home) {
+  const std::string fifo = MakeFifo(home);
+  Terminal terminal = Start(zelhost, home, fifo.c_str());
+  const int script = open(fifo.c_str(), O_WRONLY);
+  if (script < 0) Fail(terminal, "cannot open the FIFO");
+  Send(terminal, script, "text T = \"x\"\nshow T\n");
   Await(terminal, "T = \"x\" (1 unit)");
   TypeNow(terminal, "\x03");
   const int status = AwaitExit(terminal);
@@ -255,6 +341,8 @@ int main(int argc, char** argv) {
       history.find("text Y = \"Cr\u00E8me\"\n") == std::string::npos) {
     Fail(terminal, "the history file lacks the commands:\n" + history);
   }
+  PipedOutput(argv[1], home);
+  InterruptRead(argv[1], home);
   std::remove((home + "/.zelhost_history").c_str());
   InterruptScript(argv[1], home);
   rmdir(home.c_str());
