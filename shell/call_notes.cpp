@@ -167,7 +167,7 @@ std::string AboveByte(const QvxCall& read, int32_t stored) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
       return "character " + std::to_string(i + 1) + " of the source, " + code +
-             ", is above 255: it will not come back unchanged";
+             ", is above 255: it comes back changed";
     }
   }
   return {};
@@ -247,4 +247,26 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
     break;
   }
   return notes;
+}
+
+const std::vector<HelpLine>& NotesHelp() {
+  static const std::vector<HelpLine> NOTES = {
+      {"\"NAME\" names no variable", "the host resolves the name to nothing; why, when it knows"},
+      {"A has no definition", "the array has none (QVFindVar gives 0): nothing moves"},
+      {"the start index N is above", "the run starts past the array's highest index"},
+      {"the start index N is outside",
+       "the start is below 0 or above 32768, what a reference holds"},
+      {"a count of N reads no element", "User5 with a count of 0 or less"},
+      {"User5 got N arguments", "fewer than the two arguments a function takes"},
+      {"argument N is a text", "an argument of the wrong type"},
+      {"N arguments after the second", "the arguments past the second are ignored"},
+      {"N characters of the source", "User6 takes 1024 characters: the rest are dropped"},
+      {"the run ended at A[N]", "at the array's end, before User6's text or User5's count"},
+      {"the run ended after element", "the same at element 32768, the highest a reference holds"},
+      {"a count of N is capped", "User5 reads at most 1025 elements"},
+      {"character N of the source",
+       "the first character User6 stored above 255: it comes back changed"},
+      {"T is a text variable", "User5 or User6 given a variable that is no array"},
+  };
+  return NOTES;
 }

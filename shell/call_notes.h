@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "command.h"
+#include "command_parser.h"
 #include "host_records.h"
 #include "quorvex_api.h"
 
@@ -20,3 +21,6 @@
 // Notes on the source's text need a QVReadString that gives it whole.
 std::vector<std::string> NotesOnCall(Function function, const std::vector<HostValue>& arguments,
                                      const std::vector<QvxCall>& log);
+
+// What help notes lists: how each note begins, and when it comes.
+const std::vector<HelpLine>& NotesHelp();

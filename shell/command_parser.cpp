@@ -463,7 +463,7 @@ Command Parser::ParseHelp(std::string_view) {
   if (AtEnd()) return help;
   const size_t start = pos_;
   help.command = std::string(ReadWord());
-  if (help.command.empty() || HelpFor(help.command).empty()) {
+  if (help.command.empty() || (help.command != HELP_NOTES && HelpFor(help.command).empty())) {
     pos_ = start;
     Fail("no command " + Found() + " (try 'help')");
   }
@@ -544,7 +544,11 @@ constexpr Entry COMMANDS[] = {
      "",
      Via<&Parser::ParseRead>,
      {{"read FILE", "run the commands of a script file in this host"}}},
-    {"help", "", Via<&Parser::ParseHelp>, {{"help", "list the commands (help set: one command)"}}},
+    {"help",
+     "",
+     Via<&Parser::ParseHelp>,
+     {{"help", "list the commands (help set: one command)"},
+      {"help notes", "what each note after a call says, and when it comes"}}},
     {"quit",
      "exit",
      Via<&Parser::ParseQuit>,

@@ -26,3 +26,6 @@ struct HelpLine {
 // The help of one command word, or of every command for "" (empty for a
 // word that is no command).
 std::vector<HelpLine> HelpFor(std::string_view word);
+
+// help notes: the notes' own list, which is no command's.
+constexpr std::string_view HELP_NOTES = "notes";

@@ -73,16 +73,16 @@ void CheckKind(const std::string& what, bool wants_text, const Sum& value, const
   Fail(Source(from) + verb + (IsText(got) ? "a text, but " : "an integer, but ") + takes);
 }
 
-// One line of help: the command as written, then what it does, in a column
-// two blanks after the longest command of all, whichever are shown.
-void PrintHelp(std::ostream& out, const HelpLine& line) {
-  static const size_t USAGE_WIDTH = [] {
-    size_t widest = 0;
-    for (const HelpLine& each : HelpFor("")) widest = std::max(widest, each.usage.size());
-    return widest + 2;
-  }();
-  out << "  " << line.usage << std::string(USAGE_WIDTH - line.usage.size(), ' ') << line.what
-      << "\n";
+// Lines of help: the command as written, then what it does, in a column
+// two blanks after the longest of the whole table, whichever are shown.
+void PrintHelp(std::ostream& out, const std::vector<HelpLine>& table,
+               const std::vector<HelpLine>& lines) {
+  size_t widest = 0;
+  for (const HelpLine& each : table) widest = std::max(widest, each.usage.size());
+  for (const HelpLine& line : lines) {
+    out << "  " << line.usage << std::string(widest + 2 - line.usage.size(), ' ') << line.what
+        << "\n";
+  }
 }
 
 // Where two texts first differ, both lengths, and a short piece of each
@@ -260,8 +260,14 @@ void Session::Run(const ReadStringMode& mode) {
 }
 
 void Session::Run(const Help& help) {
+  if (help.command == HELP_NOTES) {
+    out_ << "notes after a call's result, each only where it explains the result or a\n"
+            "loss; a limit of User5 only while its text had not ended (no zero byte):\n";
+    PrintHelp(out_, NotesHelp(), NotesHelp());
+    return;
+  }
   if (help.command.empty()) out_ << "commands, one per line ('#' starts a comment):\n";
-  for (const HelpLine& line : HelpFor(help.command)) PrintHelp(out_, line);
+  PrintHelp(out_, HelpFor(""), HelpFor(help.command));
 }
 
 // nullopt for a whole array, which holds no one value.

@@ -1,3 +1,5 @@
+// The flag Ctrl-C sets in an interactive session, lock-free for a signal
+// handler or the console's control thread.
 #include "stop_request.h"
 
 #include <atomic>

@@ -138,6 +138,7 @@ TEST(CommandParser, EachFormOfLine) {
       {"help", "help "},
       {"help set", "help set"},
       {"help exit", "help exit"},
+      {"help notes", "help notes"},
       {"vars", "vars"},
       {"read examples/01-round-trip.zel", "read [examples/01-round-trip.zel]"},
       {"read \"a file.zel\" # comment", "read [a file.zel]"},

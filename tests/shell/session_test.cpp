@@ -307,7 +307,7 @@ TEST(Session, ANoteNamesEveryLoss) {
        "elements written"},
       {"set T = \"Zo\u00EB \u20AC5\"", ""},
       {"User6(\"T\", \"A\")",
-       "character 5 of the source, U+20AC, is above 255: it will not come back unchanged"},
+       "character 5 of the source, U+20AC, is above 255: it comes back changed"},
       {"User6(\"T\", \"A[98]\")",  // the character is not stored at all
        "the run ended at A[99], the highest index of A: 2 of 3 elements written"},
       {"User5(\"T\", 1)", "T is a text variable, not an array"},
@@ -315,7 +315,7 @@ TEST(Session, ANoteNamesEveryLoss) {
       {"User5(\"A\", 1, 2, \"x\")", "2 arguments after the second ignored"},
       {"User6(\"T\", \"A\", 1)",
        "1 argument after the second ignored\n"
-       "character 5 of the source, U+20AC, is above 255: it will not come back unchanged"},
+       "character 5 of the source, U+20AC, is above 255: it comes back changed"},
   };
   std::vector<std::string> lines = setup;
   for (const Case& c : cases) {

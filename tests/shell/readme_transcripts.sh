@@ -1,0 +1,76 @@
+#!/bin/sh
+# The README's transcripts are what zelhost prints. A fenced block after a
+# line "<!-- transcript -->" (blank lines between) is a session: its "> " lines, run as a
+# script in a fresh host, must print the whole block (standard output and
+# error as they interleave). After "<!-- transcript: standard error of FILE
+# -->" the block is what running FILE (a path from the top of the tree, run
+# from its own folder) prints on standard error. A block that holds "> "
+# lines without a mark fails too, so that no transcript goes unchecked.
+#
+#   readme_transcripts.sh README WORKDIR ZELHOST [EMULATOR...]
+readme=$1
+work=$2
+zelhost=$3
+shift 3
+top=$(cd "$(dirname "$readme")" && pwd)
+rm -rf "$work"
+mkdir -p "$work" || exit 1
+
+# Each marked block N as N.block, with its mark as N.mark and its line as
+# N.line.
+awk -v dir="$work" '
+  in_block && /^```/ { in_block = 0; marked = 0; next }
+  in_block {
+    if (marked) print > (dir "/" count ".block")
+    else if (/^> /) { printf "README line %d: a transcript without a mark\n", start; bad = 1 }
+    next
+  }
+  /^```/ {
+    in_block = 1
+    start = NR
+    if (mark != "") {
+      marked = 1
+      count++
+      print mark > (dir "/" count ".mark")
+      print NR > (dir "/" count ".line")
+      printf "" > (dir "/" count ".block")
+    }
+    mark = ""
+    next
+  }
+  /^<!-- transcript.* -->$/ { mark = $0; next }
+  /^$/ { next }
+  { mark = "" }
+  END { exit bad }
+' "$readme" || exit 1
+
+failed=0
+checked=0
+for mark in "$work"/*.mark; do
+  [ -e "$mark" ] || break
+  n=$(basename "$mark" .mark)
+  line=$(cat "$work/$n.line")
+  file=$(sed -n 's/^<!-- transcript: standard error of \(.*\) -->$/\1/p' "$mark")
+  if [ -n "$file" ]; then
+    (cd "$top/$(dirname "$file")" && "$@" "$zelhost" "$(basename "$file")" 2>&1 >/dev/null) |
+      tr -d '\r' >"$work/$n.got"
+  elif grep -q -x -F -- '<!-- transcript -->' "$mark"; then
+    mkdir -p "$work/$n"
+    sed -n 's/^> //p' "$work/$n.block" >"$work/$n/s.zel"
+    # Without the "== s.zel" heading and the blank line after the script.
+    (cd "$work/$n" && "$@" "$zelhost" s.zel 2>&1) | tr -d '\r' | sed '1d;$d' >"$work/$n.got"
+  else
+    echo "README line $line: a mark this test does not know: $(cat "$mark")"
+    failed=$((failed + 1))
+    continue
+  fi
+  checked=$((checked + 1))
+  if ! diff -u "$work/$n.block" "$work/$n.got" >"$work/$n.diff"; then
+    echo "README line $line: the transcript is not what zelhost prints (- README, + zelhost):"
+    cat "$work/$n.diff"
+    failed=$((failed + 1))
+  fi
+done
+[ "$checked" -gt 0 ] || { echo "no transcript in $readme"; exit 1; }
+echo "$checked transcripts checked, $failed differ"
+[ "$failed" -eq 0 ]
