@@ -9,6 +9,7 @@
 #include "crash_guard.h"
 #include "files.h"
 #include "plugin.h"
+#include "report.h"
 #include "script_check.h"
 #include "script_list.h"
 #include "script_runner.h"
@@ -32,12 +33,6 @@ constexpr const char* USAGE =
     "wrong or an expect failed, 2 bad options, no plug-in or a script that cannot\n"
     "be opened, 3 the plug-in crashed, 130 interrupted.\n";
 
-// Every error of zelhost itself, after what it printed before.
-void Report(const std::string& what) {
-  std::cout << std::flush;
-  std::cerr << "zelhost: " << what << "\n";
-}
-
 struct Options {
   std::string plugin;
   std::vector<std::string> commands;  // -e
@@ -58,7 +53,8 @@ bool CheckableScripts(const Options& options) {
   }
   if (options.scripts.empty()) refused = "--check or --update without a script";
   if (refused == nullptr) return true;
-  std::cerr << "zelhost: " << refused << "\n" << USAGE;
+  Report(refused);
+  std::cerr << USAGE;
   return false;
 }
 
@@ -168,7 +164,7 @@ int main(int argc, char** argv) {
   InstallCrashGuard();
   if (options.check || options.update) {
     const CheckOptions check{options.update, options.strict, options.commands};
-    return CheckScripts(plugin.functions(), options.scripts, check, std::cout, std::cerr);
+    return CheckScripts(plugin.functions(), options.scripts, check, std::cout);
   }
   Session session(plugin.functions(), std::cout);
   ScriptRunner runner(session, std::cout, std::cerr);

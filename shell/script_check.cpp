@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "files.h"
+#include "report.h"
 #include "script_runner.h"
 #include "session.h"
 
@@ -34,6 +35,7 @@ bool RunCaptured(UserFunctions functions, const std::string& script, const Check
   LineReader reader(file);
   runner.Run(reader, FileName(script), {});
   if (std::ferror(file)) {
+    // In the output compared, as zelhost run on the script would say it.
     err << "zelhost: cannot read " << FileName(script) << "\n";
     runner.CountBad();
   }
@@ -86,11 +88,11 @@ void ReportDifference(std::ostream& out, const std::string& script,
 
 // One script: 0 as expected (or written), 1 not, 2 no script or no file.
 int CheckOne(UserFunctions functions, const std::string& script, const CheckOptions& options,
-             std::ostream& out, std::ostream& err) {
+             std::ostream& out) {
   std::string actual;
   std::string why;
   if (!RunCaptured(functions, script, options, actual, why)) {
-    err << "zelhost: " << why << "\n";
+    Report(why);
     return 2;
   }
   const std::string expected_file = ExpectedFile(script);
@@ -102,12 +104,12 @@ int CheckOne(UserFunctions functions, const std::string& script, const CheckOpti
       out << "wrote " << expected_file << "\n";
       return 0;
     }
-    err << "zelhost: cannot write " << expected_file << ": " << std::strerror(errno) << "\n";
+    Report("cannot write " + expected_file + ": " + std::strerror(errno));
     return 2;
   }
   if (!have) {
-    err << "zelhost: no expected output " << expected_file << " for " << script
-        << " (zelhost --update writes it)\n";
+    Report("no expected output " + expected_file + " for " + script +
+           " (zelhost --update writes it)");
     return 2;
   }
   const LineDifference difference = FirstDifference(expected, actual);
@@ -143,11 +145,11 @@ LineDifference FirstDifference(const std::string& expected, const std::string& a
 }
 
 int CheckScripts(UserFunctions functions, const std::vector<std::string>& scripts,
-                 const CheckOptions& options, std::ostream& out, std::ostream& err) {
+                 const CheckOptions& options, std::ostream& out) {
   long as_expected = 0;
   int status = 0;
   for (const std::string& script : scripts) {
-    const int one = CheckOne(functions, script, options, out, err);
+    const int one = CheckOne(functions, script, options, out);
     if (one == 0) ++as_expected;
     status = std::max(status, one);
     out << std::flush;

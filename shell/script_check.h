@@ -21,8 +21,9 @@ struct CheckOptions {
 // Gives the exit status: 0 when every script gave its expected output (or,
 // updating, when every file was written), 1 when one did not, 2 when an
 // expected file is missing or a script cannot be opened.
+// What goes wrong outside the scripts is reported as zelhost's own errors.
 int CheckScripts(UserFunctions functions, const std::vector<std::string>& scripts,
-                 const CheckOptions& options, std::ostream& out, std::ostream& err);
+                 const CheckOptions& options, std::ostream& out);
 
 // The expected-output file of a script: its .zel replaced by .out.
 std::string ExpectedFile(const std::string& script);

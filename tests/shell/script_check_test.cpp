@@ -12,31 +12,29 @@ TEST(ScriptList, WildcardsMatchWholeCharacters) {
   struct Case {
     const char* pattern;
     const char* name;
-    bool ignore_case;
     bool matches;
   };
   const Case cases[] = {
-      {"*.zel", "01-round-trip.zel", false, true},
-      {"*.zel", "01-round-trip.zel~", false, false},
-      {"*.zel", "notes.out", false, false},
-      {"*.zel", ".zel", false, true},
-      {"*.ZEL", "a.zel", false, false},
-      {"*.ZEL", "a.zel", true, true},
-      {"0?-*.zel", "07-notes.zel", false, true},
+      {"*.zel", "01-round-trip.zel", true},
+      {"*.zel", "01-round-trip.zel~", false},
+      {"*.zel", "notes.out", false},
+      {"*.zel", ".zel", true},
+      {"*.ZEL", "a.zel", false},
+      {"0?-*.zel", "07-notes.zel", true},
       {"?\xC3\xB3"
        "d?.zel",
        "\xC5\x81\xC3\xB3"
        "d\xC5\xBA.zel",
-       false, true},  // one ? per character
-      {"??.zel", "\xC5\x81.zel", false, false},
-      {"a*b*c", "aXbYbZc", false, true},
-      {"a*b*c", "aXbYbZ", false, false},
-      {"*", "", false, true},
+       true},  // one ? per character
+      {"??.zel", "\xC5\x81.zel", false},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"*", "", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NameMatches(c.pattern, c.name, c.ignore_case), c.matches)
-        << c.pattern << " " << c.name;
+    EXPECT_EQ(NameMatches(c.pattern, c.name, false), c.matches) << c.pattern << " " << c.name;
   }
+  EXPECT_TRUE(NameMatches("*.ZEL", "a.zel", true));  // as Windows names are
 }
 
 TEST(ScriptCheck, LineEndsAndAByteOrderMarkDoNotCount) {
