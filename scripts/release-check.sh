@@ -141,9 +141,8 @@ shipped_as_tested() {
 }
 
 shipped_dll_properties() {
-  sh tests/check_artifacts.sh pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
-    "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll build/win32/bin/zelhost.exe ||
-    fault "the shipped DLL and the kit's programs: as above"
+  artifacts_match pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
+    "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll build/win32/bin/zelhost.exe
 }
 
 # The shipped debug files are the tested ones, which the suites checked
@@ -154,8 +153,7 @@ shipped_debug_as_tested() {
 }
 
 shipped_so_properties() {
-  sh tests/check_artifacts.sh elf objdump nm objcopy "$version" "$tarball_dir/libzeltext.so" \
-    build/native/bin/libquorvex.so || fault "the shipped .so: as above"
+  artifacts_match elf objdump nm objcopy "$version" "$tarball_dir/libzeltext.so" build/native/bin/libquorvex.so
 }
 
 # Symbols live in the debug files alone.
@@ -275,7 +273,7 @@ dirty_release() {
   dirty=$version+dirty
   out=$1
   for f in "zeltext-$dirty-win32.zip" "zeltext-$dirty-win32-zelhost.zip" "zeltext-$dirty-linux-x86_64.tar.gz"; do
-    [ -f "$out/$f" ] || fault "no $f"
+    has_file "$out" "$f"
   done
   lacks_file "$out" "$src_file"
   lacks_file "$out" "zeltext-$dirty-src.tar.gz"
@@ -284,10 +282,9 @@ dirty_release() {
     (cd "$work/dirty/kit" && unzip -q "$root/$out/zeltext-$dirty-win32-zelhost.zip") &&
     tar -xzf "$out/zeltext-$dirty-linux-x86_64.tar.gz" -C "$work/dirty/tar" || { fault "$out: cannot unpack"; return 0; }
   tarball=$work/dirty/tar/zeltext-$dirty-linux-x86_64
-  sh tests/check_artifacts.sh pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
-    "$dirty" "$work/dirty/zip/zeltext.dll" build/win32/bin/QUORVEX.dll || fault "the +dirty DLL: as above"
-  sh tests/check_artifacts.sh elf objdump nm objcopy "$dirty" "$tarball/libzeltext.so" \
-    build/native/bin/libquorvex.so || fault "the +dirty .so: as above"
+  artifacts_match pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
+    "$dirty" "$work/dirty/zip/zeltext.dll" build/win32/bin/QUORVEX.dll
+  artifacts_match elf objdump nm objcopy "$dirty" "$tarball/libzeltext.so" build/native/bin/libquorvex.so
   program_version "zelhost $dirty, " \
     sh -c 'cd "$1" && "$2" "$3" zelhost.exe "$4"' - "$work/dirty/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix"
   for f in "$work/dirty/zip/README.txt" "$work/dirty/kit/README.txt" "$tarball/README.txt"; do
@@ -305,8 +302,8 @@ dirty_tree() {
     fault "a release of uncommitted changes went ahead"
   fi
   cat "$work/refused.txt"
-  grep -qF "$changed" "$work/refused.txt" || fault "the refusal does not name $changed"
-  [ ! -e "$clone/dirty-dist" ] || [ -z "$(ls "$clone/dirty-dist")" ] || fault "the refused release wrote into dirty-dist"
+  holds "$work/refused.txt" "$changed"
+  empty_folder "$clone/dirty-dist"
   (cd "$clone" && DIRTY=1 ./scripts/release.sh dirty-dist) || { fault "DIRTY=1 released nothing"; return 0; }
   ls "$clone/dirty-dist"
   dirty_release "$clone/dirty-dist"

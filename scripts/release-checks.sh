@@ -22,9 +22,24 @@ same_folder() {
   diff -rq "$1" "$2" || fault "$1 and $2 differ, as above"
 }
 
-# lacks_file DIR NAME: DIR holds no NAME.
+# has_file DIR NAME, lacks_file DIR NAME: DIR holds NAME, or does not.
+has_file() {
+  [ -f "$1/$2" ] || fault "$1 holds no $2"
+}
 lacks_file() {
   [ ! -e "$1/$2" ] || fault "$1 holds $2"
+}
+
+# empty_folder DIR: DIR holds nothing, if it is there at all.
+empty_folder() {
+  held=$(ls -A "$1" 2>/dev/null)
+  [ -z "$held" ] || fault "$1 holds:" $held
+}
+
+# artifacts_match KIND ...: tests/check_artifacts.sh, the suites' check of
+# a built plug-in against the binary contract, holds.
+artifacts_match() {
+  sh tests/check_artifacts.sh "$@" || fault "check_artifacts.sh $1 on $6: as above"
 }
 
 # The entries of a zip or a tarball, in the archive's order.

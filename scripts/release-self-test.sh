@@ -32,11 +32,16 @@ passes() {
   [ "$found" -eq 0 ] || fault "self-test: $* fails what is right: $(cat "$fixtures/said")"
 }
 
-# Every check of release-checks.sh has its case.
+# Every check of release-checks.sh has its case, and one definition: a
+# second would silently replace the first.
 every_check_exercised() {
   helpers="fault archive_listing le_words linked_files"
-  for f in $(sed -n 's/^\([a-z_]*\)() {$/\1/p' scripts/release-checks.sh); do
+  defined=$(sed -n 's/^\([a-z_]*\)() {$/\1/p' scripts/release-checks.sh)
+  for f in $defined; do
     echo " $helpers $exercised " | grep -q " $f " || fault "self-test: the check $f has no case"
+  done
+  for f in $(echo "$defined" | sort | uniq -d); do
+    fault "self-test: release-checks.sh defines $f twice"
   done
 }
 
@@ -111,6 +116,8 @@ archive_cases() {
   mkdir -p "$fixtures/ex" && cp "$fixtures/sums/a" "$fixtures/sums/README.txt" "$fixtures/ex/" && echo c >"$fixtures/ex/c"
   caught "differ, as above" same_folder "$fixtures/sums" "$fixtures/ex"
   caught "holds README.txt" lacks_file "$fixtures/sums" README.txt
+  caught "holds no LICENSE" has_file "$fixtures/sums" LICENSE
+  caught "holds: README.txt SHA256SUMS a" empty_folder "$fixtures/sums"
 }
 
 # Binaries as a weakened build would leave them, and the map of a link.
@@ -140,6 +147,10 @@ binary_cases() {
     "$fixtures/f.so.map"
   sed '/^libc6-dev$/d' "$fixtures/notices" >"$fixtures/unlicensed"
   caught "of libc6-dev, whose licence has no section" notices_cover "$fixtures/unlicensed" f.so "$fixtures/f.so.map"
+  caught "version note holds [], want zeltext 1.2.0" artifacts_match elf objdump nm objcopy 1.2.0 "$fixtures/f.so" \
+    "$fixtures/f.so"
+  caught "version resource lacks [FILEVERSION 1, 2, 0, 0]" artifacts_match pe i686-w64-mingw32-objdump \
+    i686-w64-mingw32-nm i686-w64-mingw32-windres 1.2.0 "$fixtures/f.dll" "$fixtures/f.dll"
   printf '#!/bin/sh\necho "zelhost 1.2.0, plug-in 1.2.0"\n' >"$fixtures/zelhost" && chmod +x "$fixtures/zelhost"
   caught "want [zelhost 1.2.0+dirty, ...]" program_version "zelhost 1.2.0+dirty, " "$fixtures/zelhost"
 }

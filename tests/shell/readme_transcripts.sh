@@ -4,14 +4,17 @@
 # script in a fresh host, must print the whole block (standard output and
 # error as they interleave). After "<!-- transcript: standard error of FILE
 # -->" the block is what running FILE (a path from the top of the tree, run
-# from its own folder) prints on standard error. A block that holds "> "
+# from its own folder) prints on standard error; "... of FILE with the
+# crashing plug-in -->" runs it with the tests' plug-in that crashes, the
+# Windows exception code read as the signal's name. A block that holds "> "
 # lines without a mark fails too, so that no transcript goes unchecked.
 #
-#   readme_transcripts.sh README WORKDIR ZELHOST [EMULATOR...]
+#   readme_transcripts.sh README WORKDIR ZELHOST CRASH_PLUGIN [EMULATOR...]
 readme=$1
 work=$2
 zelhost=$3
-shift 3
+crash_plugin=$4
+shift 4
 top=$(cd "$(dirname "$readme")" && pwd)
 rm -rf "$work"
 mkdir -p "$work" || exit 1
@@ -51,9 +54,16 @@ for mark in "$work"/*.mark; do
   n=$(basename "$mark" .mark)
   line=$(cat "$work/$n.line")
   file=$(sed -n 's/^<!-- transcript: standard error of \(.*\) -->$/\1/p' "$mark")
+  plugin=
+  case $file in *" with the crashing plug-in")
+    file=${file%" with the crashing plug-in"}
+    plugin=--plugin=$crash_plugin
+    ;;
+  esac
   if [ -n "$file" ]; then
-    (cd "$top/$(dirname "$file")" && "$@" "$zelhost" "$(basename "$file")" 2>&1 >/dev/null) |
-      tr -d '\r' >"$work/$n.got"
+    (cd "$top/$(dirname "$file")" &&
+      "$@" "$zelhost" ${plugin:+"$plugin"} "$(basename "$file")" 2>&1 >/dev/null) |
+      tr -d '\r' | sed 's/ (exception 0xC0000005)$/ (SIGSEGV)/' >"$work/$n.got"
   elif grep -q -x -F -- '<!-- transcript -->' "$mark"; then
     mkdir -p "$work/$n"
     sed -n 's/^> //p' "$work/$n.block" >"$work/$n/s.zel"
