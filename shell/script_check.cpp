@@ -136,7 +136,7 @@ LineDifference FirstDifference(const std::string& expected, const std::string& a
     difference.expected_ended = i >= want.size();
     difference.actual_ended = i >= got.size();
     if (!difference.expected_ended && !difference.actual_ended && want[i] == got[i]) continue;
-    difference.line = static_cast<long>(i + 1);
+    difference.line = i + 1;
     if (!difference.expected_ended) difference.expected = want[i];
     if (!difference.actual_ended) difference.actual = got[i];
     return difference;

@@ -32,7 +32,7 @@ std::string ExpectedFile(const std::string& script);
 // ("" past its end); line 0 when they hold the same lines. CR before LF and
 // a byte order mark at the start do not count.
 struct LineDifference {
-  long line = 0;
+  size_t line = 0;
   std::string expected;
   std::string actual;
   bool expected_ended = false;

@@ -31,10 +31,10 @@ std::vector<std::string> Expand(const std::string& argument, bool folders) {
         std::string_view(PATH_SEPARATORS).find(argument.back()) != std::string_view::npos;
     return Matching(argument, ends_in_separator ? argument : argument + PATH_SEPARATOR, "*.zel");
   }
+  if (!WINDOWS_NAMES) return {argument};
   const size_t cut = argument.find_last_of(PATH_SEPARATORS);
   const size_t name_at = cut == std::string::npos ? 0 : cut + 1;
-  const bool wild = argument.find_first_of("*?", name_at) != std::string::npos;
-  if (!WINDOWS_NAMES || !wild) return {argument};
+  if (argument.find_first_of("*?", name_at) == std::string::npos) return {argument};
   const std::string prefix = argument.substr(0, name_at);
   std::vector<std::string> found = Matching(
       prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1), prefix, argument.substr(name_at));

@@ -38,14 +38,14 @@ TEST(ScriptList, WildcardsMatchWholeCharacters) {
 }
 
 TEST(ScriptCheck, LineEndsAndAByteOrderMarkDoNotCount) {
-  EXPECT_EQ(FirstDifference("\xEF\xBB\xBF== a\r\nb\r\n", "== a\nb\n").line, 0);
-  EXPECT_EQ(FirstDifference("a\nb", "a\nb\n").line, 0);
+  EXPECT_EQ(FirstDifference("\xEF\xBB\xBF== a\r\nb\r\n", "== a\nb\n").line, 0u);
+  EXPECT_EQ(FirstDifference("a\nb", "a\nb\n").line, 0u);
   const LineDifference changed = FirstDifference("a\nb\nc\n", "a\nB\nc\n");
-  EXPECT_EQ(changed.line, 2);
+  EXPECT_EQ(changed.line, 2u);
   EXPECT_EQ(changed.expected, "b");
   EXPECT_EQ(changed.actual, "B");
   const LineDifference shorter = FirstDifference("a\nb\n", "a\n");
-  EXPECT_EQ(shorter.line, 2);
+  EXPECT_EQ(shorter.line, 2u);
   EXPECT_TRUE(shorter.actual_ended);
   EXPECT_FALSE(shorter.expected_ended);
   EXPECT_TRUE(FirstDifference("a\n", "a\n\n").expected_ended);
