@@ -56,8 +56,11 @@ std::string LastError(const char* what, const std::string& shown) {
   return std::string(what) + " " + shown + " (error " + std::to_string(GetLastError()) + ")";
 }
 
-BOOL CALLBACK FirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
-  *reinterpret_cast<LPCWSTR*>(found) = name;
+// The parameters' types are EnumResourceNamesW's; its context word carries
+// our pointer.
+BOOL CALLBACK FirstName(HMODULE, LPCWSTR, LPWSTR name,  // NOLINT(readability-non-const-parameter)
+                        LONG_PTR found) {
+  *reinterpret_cast<LPCWSTR*>(found) = name;  // NOLINT(performance-no-int-to-ptr)
   return FALSE;
 }
 

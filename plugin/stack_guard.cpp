@@ -21,19 +21,14 @@ __attribute__((constructor, no_stack_protector)) void SeedStackGuard() {
   GetSystemTimeAsFileTime(&now);
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
-  std::uintptr_t seed = now.dwLowDateTime ^ now.dwHighDateTime;
-  seed ^= GetCurrentProcessId();
-  seed ^= GetCurrentThreadId();
-  seed ^= GetTickCount();
-  seed ^= counter.LowPart ^ static_cast<DWORD>(counter.HighPart);
-  // Never the well-known initial value, and never a guard with its high half
-  // zero, which a short overrun could rebuild.
-  if (seed == INITIAL_STACK_GUARD) {
-    seed = INITIAL_STACK_GUARD + 1;
-  } else if ((seed & 0xFFFF0000) == 0) {
-    seed |= (seed | 0x4711) << 16;
-  }
-  __stack_chk_guard = seed;
+  const StackGuardSources sources{now.dwLowDateTime,
+                                  now.dwHighDateTime,
+                                  GetCurrentProcessId(),
+                                  GetCurrentThreadId(),
+                                  GetTickCount(),
+                                  counter.LowPart,
+                                  static_cast<DWORD>(counter.HighPart)};
+  __stack_chk_guard = StackGuardSeed(sources);
 }
 
 }  // namespace

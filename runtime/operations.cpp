@@ -76,17 +76,18 @@ Target TargetOf(State& state, const VarRef* ref, const char* op) {
 }
 
 // Decimal text of an integer, without locale or allocation.
-using DecimalBuffer = char16_t[12];
+constexpr int32_t DECIMAL_UNITS = 11;  // the longest, "-2147483648"
+using DecimalBuffer = char16_t[DECIMAL_UNITS];
 
 std::u16string_view Decimal(int32_t value, DecimalBuffer& buffer) {
   int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  int32_t at = 12;
+  int32_t at = DECIMAL_UNITS;
   do {
     buffer[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) buffer[--at] = u'-';
-  return std::u16string_view(buffer + at, static_cast<size_t>(12 - at));
+  return std::u16string_view(buffer + at, static_cast<size_t>(DECIMAL_UNITS - at));
 }
 
 // The text QVReadString hands out for an element: a text variable's text, or
@@ -118,7 +119,7 @@ void CopyText(int32_t mode, std::u16string_view text, char16_t* buffer, int32_t 
     case QVX_READSTRING_FILLED:
       std::fill(buffer, buffer + room, u'#');
       [[fallthrough]];
-    default: {
+    case QVX_READSTRING_NORMAL: {
       size_t copied = std::min(text.size(), room - 1);
       std::copy_n(text.begin(), copied, buffer);
       buffer[copied] = u'\0';

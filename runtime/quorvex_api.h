@@ -106,7 +106,9 @@ enum {
   QVX_READSTRING_FILLED = 3,       // the text and its NUL as normally, then
                                    // '#' to the end: junk behind the text
 };
-QUORVEX_API void QvxSetReadStringMode(int32_t mode);
+// Fails for a value that is no QVX_READSTRING_ mode, and keeps the mode in
+// force.
+QUORVEX_API int32_t QvxSetReadStringMode(int32_t mode);
 // The QVX_READSTRING_ mode in force.
 QUORVEX_API int32_t QvxGetReadStringMode(void);
 

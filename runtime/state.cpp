@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace quorvex {
 
@@ -20,7 +21,7 @@ void CallLog::Record(int32_t op, const VarRef* ref, int32_t result,
   call.result = result;
   call.detail = detail;
   if (ref != nullptr) std::memcpy(call.ref, ref, sizeof call.ref);
-  std::copy_n(args.begin(), std::min<size_t>(args.size(), 5), call.args);
+  std::copy_n(args.begin(), std::min(args.size(), std::size(call.args)), call.args);
   // A bounded copy: the name is the plug-in's, its NUL not to be trusted.
   for (int32_t i = 0; name != nullptr && i < QVX_NAME_LOG - 1 && name[i] != u'\0'; ++i) {
     call.name[i] = name[i];

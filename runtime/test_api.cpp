@@ -223,10 +223,12 @@ QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref) {
 
 // --- Misbehaving host ------------------------------------------------------
 
-QUORVEX_API void QvxSetReadStringMode(int32_t mode) {
+QUORVEX_API int32_t QvxSetReadStringMode(int32_t mode) {
+  if (mode < QVX_READSTRING_NORMAL || mode > QVX_READSTRING_FILLED) return 0;
   const StateLock lock;
   State& state = lock.state();
   state.read_string_mode = mode;
+  return 1;
 }
 
 QUORVEX_API int32_t QvxGetReadStringMode(void) {

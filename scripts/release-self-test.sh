@@ -32,11 +32,16 @@ passes() {
   [ "$found" -eq 0 ] || fault "self-test: $* fails what is right: $(cat "$fixtures/said")"
 }
 
-# Every check of release-checks.sh has its case.
+# Every check of release-checks.sh has its case, and one definition: a
+# second would silently replace the first.
 every_check_exercised() {
   helpers="fault archive_listing le_words linked_files"
-  for f in $(sed -n 's/^\([a-z_]*\)() {$/\1/p' scripts/release-checks.sh); do
+  defined=$(sed -n 's/^\([a-z_]*\)() {$/\1/p' scripts/release-checks.sh)
+  for f in $defined; do
     echo " $helpers $exercised " | grep -q " $f " || fault "self-test: the check $f has no case"
+  done
+  for f in $(echo "$defined" | sort | uniq -d); do
+    fault "self-test: release-checks.sh defines $f twice"
   done
 }
 

@@ -20,7 +20,8 @@ VarRef Ref(const char16_t* name, int16_t index = 0) {
   return ref;
 }
 
-// Fresh variables for every case: A[0..4] holding 7s, N = 3, T = "t", I = -1.
+// Fresh variables for every case: A[0..4] holding 7s, N = 3, T = "t", I = -1
+// and Far = 5, the index variables below and past the array.
 void Populate() {
   QvxReset();
   QvxDefineArray(u"A", 4, 1);

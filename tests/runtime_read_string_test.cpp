@@ -69,6 +69,18 @@ TEST_F(RuntimeReadString, FilledModeLeavesJunkBehindTheNul) {
   EXPECT_EQ(Read(u"Long", 8), u"abcdefg\0"s);
 }
 
+// A mode the runtime does not know is an error, not normal reading.
+TEST_F(RuntimeReadString, AnUnknownModeIsRefusedAndTheModeInForceKept) {
+  DefineText(u"T", u"abc");
+  EXPECT_NE(QvxSetReadStringMode(QVX_READSTRING_FILLED), 0);
+  for (const int32_t mode : {-1, 4, INT32_MIN, INT32_MAX}) {
+    EXPECT_EQ(QvxSetReadStringMode(mode), 0) << "mode " << mode;
+  }
+  EXPECT_EQ(QvxGetReadStringMode(), QVX_READSTRING_FILLED);
+  using namespace std::string_literals;
+  EXPECT_EQ(Read(u"T", 6), u"abc\0##=="s);
+}
+
 TEST_F(RuntimeReadString, ResetRestoresNormalReading) {
   DefineText(u"T", u"abc");
   QvxSetReadStringMode(QVX_READSTRING_FILL_NO_NUL);

@@ -2,27 +2,29 @@
 // process at once, with no unwinding, handler or message. On Windows the guard
 // is the plug-in's own (plugin/stack_guard.cpp, linked in here as in the
 // DLL); the shipped DLL's copy must have been reseeded when it was loaded.
-// Natively glibc's guard does the same work.
+// Natively glibc's guard does the same work. The seed the plug-in's guard is
+// drawn from is checked on both builds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #if defined(_WIN32)
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
-
-#include "stack_guard.h"
 #else
 #include <csignal>
 #endif
+
+#include "stack_guard.h"
 
 namespace {
 
@@ -48,6 +50,52 @@ __attribute__((noinline)) void Overrun() {
 void OverrunUnderAWitness() {
   const UnwindWitness witness;
   Overrun();
+}
+
+// Each source alone gives its own value, and all of them their mix.
+TEST(StackGuard, TheSeedMixesInEverySource) {
+  constexpr std::uint32_t StackGuardSources::*SOURCES[] = {
+      &StackGuardSources::time_low,    &StackGuardSources::time_high,
+      &StackGuardSources::process_id,  &StackGuardSources::thread_id,
+      &StackGuardSources::ticks,       &StackGuardSources::counter_low,
+      &StackGuardSources::counter_high};
+  constexpr std::uint32_t VALUES[] = {0x89ABCDEF, 0x01D9F00D, 0x00010004, 0x7FFF0000,
+                                      0x12345678, 0xFEDCBA98, 0x13579BDF};
+  StackGuardSources all{};
+  for (std::size_t k = 0; k < std::size(SOURCES); ++k) {
+    StackGuardSources alone{};
+    alone.*SOURCES[k] = VALUES[k];
+    all.*SOURCES[k] = VALUES[k];
+    EXPECT_EQ(StackGuardSeed(alone), VALUES[k]) << "source " << k << " alone";
+  }
+  EXPECT_EQ(StackGuardSeed(all), 0x08334AD9U);
+}
+
+struct SeedCase {
+  const char* what;
+  StackGuardSources sources;
+  std::uint32_t guard;
+};
+
+// Sources that mix to a value no guard may take.
+const SeedCase UNFIT_SEEDS[] = {
+    {"the initial value", {0xBB400000, 0x0000E64E, 0, 0, 0, 0, 0}, 0xBB40E64F},
+    {"a zero high half", {0x00001234, 0, 0, 0, 0, 0, 0}, 0x57351234},
+    {"a zero high half from several", {0xABCD1234, 0, 0xABCD0000, 0, 0, 0, 0}, 0x57351234},
+    {"zero, all sources zero", {0, 0, 0, 0, 0, 0, 0}, 0x47110000},
+    {"zero, from two equal halves", {0xDEADBEEF, 0xDEADBEEF, 0, 0, 0, 0, 0}, 0x47110000},
+};
+
+TEST(StackGuard, TheSeedIsNeverAValueNoGuardMayTake) {
+  for (const SeedCase& c : UNFIT_SEEDS) {
+    SCOPED_TRACE(c.what);
+    const std::uint32_t guard = StackGuardSeed(c.sources);
+    EXPECT_EQ(guard, c.guard) << std::hex << "0x" << guard;
+    EXPECT_NE(guard, INITIAL_STACK_GUARD);
+    EXPECT_NE(guard & 0xFFFF0000, 0U);
+  }
+  // Only a zero high half is mended: a zero low half is a fit guard.
+  EXPECT_EQ(StackGuardSeed({0, 0, 0, 0, 0x12340000, 0, 0}), 0x12340000U);
 }
 
 #if defined(_WIN32)
@@ -153,7 +201,11 @@ std::uint32_t TheDllsGuardInAFreshProcess() {
   unsigned guard = 0;
   EXPECT_EXIT(PrintTheDllsGuard(), testing::ExitedWithCode(0),
               testing::Truly([&guard](const std::string& err) {
-                return std::sscanf(err.c_str(), "guard %x", &guard) == 1;
+                if (err.rfind("guard ", 0) != 0) return false;
+                const char* digits = err.c_str() + 6;
+                char* end = nullptr;
+                guard = static_cast<unsigned>(std::strtoul(digits, &end, 16));
+                return end != digits;
               }));
   return guard;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host_fixture.h"
@@ -165,6 +166,20 @@ TEST_F(ConcurrentCalls, EightThreadsGiveWhatOneAtATimeGives) {
   }
   EXPECT_EQ(operations_together, Operations());
   EXPECT_GT(Operations(), int64_t{THREADS} * ROUNDS * 100);
+}
+
+// More threads than one Win32 wait takes (64), all running at once: every
+// body has run when RunThreads returns.
+TEST(RunThreads, WaitsForMoreThreadsThanOneWaitTakes) {
+  constexpr int MANY = 70;
+  std::atomic<int> started{0};
+  std::atomic<int> finished{0};
+  RunThreads(MANY, [&](int) {
+    started.fetch_add(1);
+    while (started.load() < MANY) std::this_thread::yield();
+    finished.fetch_add(1);
+  });
+  EXPECT_EQ(finished.load(), MANY);
 }
 
 }  // namespace
