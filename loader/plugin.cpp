@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utf.h"
+
 namespace {
 
 #if defined(_WIN32)
@@ -41,7 +43,11 @@ HMODULE LoadBesideProgram(std::string& shown) {
 void* Open(const std::string& path, std::string& shown) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   shown = path;
-  return path.empty() ? LoadBesideProgram(shown) : LoadLibraryA(path.c_str());
+  if (path.empty()) return LoadBesideProgram(shown);
+  // The path is UTF-8, as every name in zelhost: the ANSI call could lose it.
+  std::u16string units;
+  Utf8ToUtf16(path, units);
+  return LoadLibraryW(reinterpret_cast<const wchar_t*>(units.c_str()));
 }
 
 void* Find(void* handle, const char* name) {

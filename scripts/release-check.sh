@@ -4,13 +4,14 @@
 # then the source archive that release wrote, unpacked in a folder without
 # .git, compares the binary archives byte for byte, checks that their entries
 # are sorted, compares the binaries and debug files in them with those of
-# build/win32 and build/native, checks the checksums, the
-# licence, the notices and the README.txt files, reads the shipped plug-ins'
-# properties and runs the examples with the kit, unpacked, under Wine. With a
-# tally file, appends "release PASSED FAILED".
+# build/win32 and build/native, checks the checksums, the licence, the
+# changelog, the notices, the README.txt files and the line ends of every
+# text file, reads the shipped binaries' properties and runs the kit's
+# zelhost.exe --check examples\*.zel, unpacked, under Wine. With a tally
+# file, appends "release PASSED FAILED".
 #
 # A clone holds only what is committed. With uncommitted changes (or outside
-# a git checkout) it releases two copies of the working tree instead, each
+# a git checkout, which it says) it releases two copies of the working tree instead, each
 # stamped as HEAD so that they carry the version the suites' builds carry,
 # and leaves out the source archive's round trip, which needs a commit.
 #
@@ -141,7 +142,7 @@ shipped_as_tested() {
 
 shipped_dll_properties() {
   artifacts_match pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
-    "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll
+    "$version" "$root/$work/zip/zeltext.dll" build/win32/bin/QUORVEX.dll build/win32/bin/zelhost.exe
 }
 
 # The shipped debug files are the tested ones, which the suites checked
@@ -158,6 +159,8 @@ shipped_so_properties() {
 # Symbols live in the debug files alone.
 shipped_stripped() {
   no_pe_symtab "$work/zip/zeltext.dll"
+  no_pe_symtab "$work/kit/zelhost.exe"
+  no_pe_symtab "$work/kit/QUORVEX.dll"
   no_elf_symtab "$tarball_dir/libzeltext.so"
 }
 
@@ -176,13 +179,17 @@ plugin_fortified() {
 }
 
 # The deploy zip never holds the stand-in runtime; every archive holds the
-# licence; the kit holds the examples.
+# licence and the changelog; the kit holds the examples and their output.
 archive_contents() {
   lacks_file "$work/zip" QUORVEX.dll
   for dir in "$work/zip" "$work/kit" "$tarball_dir"; do
-    same_bytes LICENSE "$dir/LICENSE"
+    same_text "$dir/LICENSE" LICENSE
+    holds "$dir/CHANGELOG.txt" "[${version%%+*}] - "
   done
-  same_folder examples "$work/kit/examples"
+  [ "$(ls examples)" = "$(ls "$work/kit/examples")" ] || fault "the kit's examples are not those of examples/"
+  for f in examples/*; do
+    same_text "$work/kit/$f" "$f"
+  done
 }
 
 notices_cover_links() {
@@ -194,13 +201,28 @@ notices_cover_links() {
   notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" libzeltext.so build/native/bin/libzeltext.so.map
 }
 
-# Text files for Notepad in the zips, for Linux in the tarball.
+# The text files of DIR: those without a NUL byte. Seeds for the fuzzers
+# are bytes, not text.
+texts_in() {
+  find "$1" -type f ! -path '*/fuzz/corpus/*' | LC_ALL=C sort | while read -r f; do
+    [ "$(tr -d '\000' <"$f" | wc -c)" -ne "$(wc -c <"$f")" ] || echo "$f"
+  done
+}
+
+# Every text file for Notepad in the zips, for Linux in the tarball and the
+# source archive.
 text_files() {
-  for f in "$work/zip"/*.txt "$work/kit"/*.txt; do
+  for f in $(texts_in "$work/zip") $(texts_in "$work/kit"); do
     windows_text "$f"
   done
-  for f in "$tarball_dir"/*.txt; do
+  for f in $(texts_in "$tarball_dir"); do
     linux_text "$f"
+  done
+  $committed || return 0
+  mkdir -p "$work/src" && tar -xzf "$work/first/dist/$src_file" -C "$work/src" || fault "cannot unpack $src_file"
+  # LF only; a test's byte order mark is its fixture.
+  for f in $(texts_in "$work/src"); do
+    ! grep -q "$(printf '\r')" "$f" || fault "$f: CR in the source archive"
   done
 }
 
@@ -220,8 +242,11 @@ readme_files() {
     lacks "$f" zeltext-VERSION-
   done
   holds "$2" "certutil -hashfile" && lacks "$2" "sha256sum -c" && lacks "$2" "On Linux"
+  holds "$2" "32-bit (x86)" && holds "$2" "Get-FileHash"
   opens_with "$3" "$kit_warning"
   holds "$3" 'zelhost.exe examples\' && lacks "$3" "sha256sum -c" && lacks "$3" "On Linux"
+  holds "$3" 'zelhost.exe --check examples\*.zel'
+  holds "$3" "$(ls examples/*.zel | wc -l) of $(ls examples/*.zel | wc -l) scripts gave their expected output"
   holds "$4" "sha256sum -c" && lacks "$4" "certutil" && lacks "$4" "On Windows"
 }
 
@@ -229,18 +254,17 @@ shipped_readmes() {
   readme_files "$version" "$work/zip/README.txt" "$work/kit/README.txt" "$tarball_dir/README.txt"
 }
 
-# Every example, run with the kit's zelhost.exe in a folder that holds only
-# the kit, gives the output the suites expect.
-kit_runs_examples() {
-  for script in "$work/kit/examples"/*.zel; do
-    name=$(basename "$script" .zel)
-    (cd "$work/kit" && "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" zelhost.exe "examples/$name.zel" \
-      >"$root/$work/$name.stdout" 2>"$root/$work/$name.stderr")
-    code=$?
-    { tr -d '\r' <"$work/$name.stdout"; echo "--- standard error"; tr -d '\r' <"$work/$name.stderr"
-      echo "--- exit status $code"; } >"$work/$name.out"
-    same_output "tests/shell/expected/$name.out" "$work/$name.out"
-  done
+# The kit's README's first step, in a folder that holds only the kit:
+# zelhost.exe --check examples\*.zel says that every example gave the output
+# the kit holds for it, which the suites hold both builds to.
+kit_checks_examples() {
+  count=$(ls examples/*.zel | wc -l)
+  (cd "$work/kit" && "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" zelhost.exe --check 'examples\*.zel') \
+    >"$work/kit-check.txt" 2>&1
+  code=$?
+  cat "$work/kit-check.txt"
+  [ "$code" -eq 0 ] || fault "the kit's zelhost.exe --check examples\\*.zel gave status $code"
+  holds "$work/kit-check.txt" "$count of $count scripts gave their expected output"
 }
 
 # What DIRTY=1 released from the clone: every binary, README and name
@@ -288,8 +312,12 @@ dirty_tree() {
 if $committed; then
   check "released a clone" release_clone
   check "released the clone's source archive, unpacked" release_source_archive
-else
+elif [ -e .git ]; then
   echo "release: uncommitted changes, which a clone would not hold: releasing two copies of the tree"
+  check "released two copies of the tree" release_copies
+else
+  echo "release: not a git checkout (an unpacked source archive?): releasing two copies of the tree;"
+  echo "release: skipped, as they need a commit: the source archive's round trip and line ends, the refusal of changes"
   check "released two copies of the tree" release_copies
 fi
 check "binary archives byte-identical" same_archives
@@ -301,10 +329,10 @@ check "shipped debug files are the tested ones" shipped_debug_as_tested
 check "shipped .so's properties" shipped_so_properties
 check "shipped plug-ins without symbol tables" shipped_stripped
 check "plug-in's objects call no unfortified function" plugin_fortified
-check "licence in every archive, no stand-in in the deploy zip" archive_contents
+check "licence and changelog in every archive, the examples in the kit, no stand-in in the deploy zip" archive_contents
 check "notices cover every file of others linked in" notices_cover_links
-check "text files CRLF with a byte order mark in the zips, LF in the tarball" text_files
+check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in the tarballs" text_files
 check "README.txt files plain text, each with its own steps" shipped_readmes
-check "kit's examples under Wine" kit_runs_examples
+check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 finish "$tally"

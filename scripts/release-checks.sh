@@ -22,11 +22,6 @@ same_folder() {
   diff -rq "$1" "$2" || fault "$1 and $2 differ, as above"
 }
 
-# same_output WANT GOT: a program gave the output WANT; the difference shown.
-same_output() {
-  diff -u "$1" "$2" || fault "$2 differs from $1, as above"
-}
-
 # has_file DIR NAME, lacks_file DIR NAME: DIR holds NAME, or does not.
 has_file() {
   [ -f "$1/$2" ] || fault "$1 holds no $2"
@@ -98,7 +93,7 @@ archive_metadata() {
 # and nothing else, and every sum holds.
 sums_cover() {
   [ -f "$1/SHA256SUMS" ] || { fault "$1: no SHA256SUMS"; return 0; }
-  listed=$(awk '{ sub(/^\*/, "", $2); print $2 }' "$1/SHA256SUMS" | LC_ALL=C sort)
+  listed=$(tr -d '\r' <"$1/SHA256SUMS" | awk '{ sub(/^\*/, "", $2); print $2 }' | LC_ALL=C sort)
   present=$(cd "$1" && find . -type f ! -path ./SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort)
   for f in $present; do
     echo "$listed" | grep -qxF "$f" || fault "$1/SHA256SUMS leaves out $f"
@@ -193,12 +188,23 @@ plain_text() {
   [ -z "$wide" ] || fault "$1: lines wider than 80 columns: $wide"
 }
 
-# windows_text FILE: a byte order mark, for Notepad as it was before Windows
-# 10, and CRLF at the end of every line.
+# windows_text FILE: CRLF at the end of every line, and a byte order mark
+# exactly when it holds non-ASCII: Notepad as it was before Windows 10 reads
+# UTF-8 without one as the ANSI code page, and sha256sum -c would take one
+# for part of a file's name.
 windows_text() {
-  [ "$(od -An -tx1 -N3 "$1" | tr -d ' ')" = efbbbf ] || fault "$1: no UTF-8 byte order mark"
+  bom=false
+  [ "$(od -An -tx1 -N3 "$1" | tr -d ' ')" != efbbbf ] || bom=true
+  beyond=false
+  ! sed '1s/^\xef\xbb\xbf//' "$1" | LC_ALL=C grep -q "$(printf '[\200-\377]')" || beyond=true
+  [ "$bom" = "$beyond" ] || fault "$1: byte order mark $bom, but non-ASCII $beyond"
   bare=$(grep -cv "$(printf '\r')\$" "$1")
   [ "$bare" -eq 0 ] || fault "$1: $bare lines not ended by CRLF"
+}
+
+# same_text A B: A holds B's text, whatever its line ends and byte order mark.
+same_text() {
+  tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//' | cmp -s - "$2" || fault "$1 does not hold the text of $2"
 }
 
 # linux_text FILE: neither a CR nor a byte order mark.

@@ -67,7 +67,13 @@ readme_cases() {
   caught "wider than 80" plain_text "$(lines_file wide "$top" "$(printf '%081d' 0)")"
   lines_file lf windows "$top" "$commit" >/dev/null && echo "a line ended by LF alone" >>"$fixtures/lf"
   caught "1 lines not ended by CRLF" windows_text "$fixtures/lf"
-  caught "byte order mark" windows_text "$(lines_file nobom "$top")"
+  printf 'L\305\202\303\263d\305\272\r\n' >"$fixtures/nobom"
+  caught "byte order mark false, but non-ASCII true" windows_text "$fixtures/nobom"
+  caught "byte order mark true, but non-ASCII false" windows_text "$(lines_file bom windows "$top")"
+  printf '%s\r\n' "$top" >"$fixtures/ascii" && passes windows_text "$fixtures/ascii"
+  printf 'a\nb\n' >"$fixtures/text" && printf '\357\273\277a\r\nb\r\n' >"$fixtures/notepad"
+  passes same_text "$fixtures/notepad" "$fixtures/text"
+  caught "does not hold the text of" same_text "$fixtures/notepad" "$fixtures/lf"
   caught "CR in a Linux text" linux_text "$(lines_file cr windows "$top")"
   caught "first line" readme_top "$(lines_file old "zeltext 1.1.0: the plug-in" "$commit")" 1.2.0
   caught "names no commit" readme_top "$(lines_file nocommit "$top" "Built from commit HEAD")" 1.2.0
@@ -112,7 +118,6 @@ archive_cases() {
   caught "holds README.txt" lacks_file "$fixtures/sums" README.txt
   caught "holds no LICENSE" has_file "$fixtures/sums" LICENSE
   caught "holds: README.txt SHA256SUMS a" empty_folder "$fixtures/sums"
-  caught "+changed" same_output "$fixtures/sums/README.txt" "$fixtures/sums/a"
 }
 
 # Binaries as a weakened build would leave them, and the map of a link.

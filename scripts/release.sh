@@ -85,23 +85,29 @@ readme() {
     pandoc -f markdown-smart -t plain --columns=78 --lua-filter scripts/readme-plain.lua | sed 's/ *$//'
 }
 
-# For Windows' Notepad as it was before Windows 10: CRLF line ends, and a
-# byte order mark, without which it would read the UTF-8 as the ANSI code page.
+# For Windows' Notepad as it was before Windows 10: CRLF line ends, and on a
+# file beyond ASCII a byte order mark, without which it would read the UTF-8
+# as the ANSI code page. Every file of DIR but the binaries, in place.
 for_notepad() {
-  printf '\357\273\277'
-  sed 's/$/\r/'
+  find "$1" -type f ! -name '*.dll' ! -name '*.exe' ! -name '*.debug' | while read -r f; do
+    { ! LC_ALL=C grep -q "$(printf '[\200-\377]')" "$f" || printf '\357\273\277'; sed 's/$/\r/' "$f"; } >"$f.crlf" &&
+      mv "$f.crlf" "$f"
+  done
 }
 
-# stage DIR MAP...: LICENSE and the notices for the files the maps were
-# linked with, one time and one mode for all, and a SHA256SUMS over them.
+# stage DIR LINE-ENDS MAP...: LICENSE, the changelog and the notices for the
+# files the maps were linked with, every text in the line ends given (crlf
+# for Windows), one time and one mode for all, and a SHA256SUMS over them.
 stage() {
   dir=$1
-  shift
+  line_ends=$2
+  shift 2
   cp LICENSE "$dir/"
+  cp "$stage/CHANGELOG.txt" "$dir/"
   ./scripts/notices.sh "$@" >"$dir/THIRD-PARTY-NOTICES.txt"
-  case $dir in */win32 | */kit) for_notepad <"$dir/THIRD-PARTY-NOTICES.txt" >"$dir/notices" &&
-    mv "$dir/notices" "$dir/THIRD-PARTY-NOTICES.txt" ;; esac
+  [ "$line_ends" = lf ] || for_notepad "$dir"
   (cd "$dir" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort | xargs sha256sum >SHA256SUMS)
+  [ "$line_ends" = lf ] || for_notepad "$dir/SHA256SUMS"
   find "$dir" -type f -exec chmod 0644 {} +
   find "$dir" -type d -exec chmod 0755 {} +
   find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
@@ -116,25 +122,30 @@ zip_flat() {
 
 w32=build/win32/bin
 rm -rf "$stage"
+mkdir -p "$stage"
+# The changelog as plain text, as the README.
+pandoc -f markdown-smart -t plain --columns=78 --lua-filter scripts/readme-plain.lua CHANGELOG.md |
+  sed 's/ *$//' >"$stage/CHANGELOG.txt"
 win="$stage/win32"
 mkdir -p "$win"
 cp "$w32/zeltext.dll" "$w32/zeltext.dll.debug" "$win/"
-readme "the plug-in for Windows" release-readme linux | for_notepad >"$win/README.txt"
-stage "$win" "zeltext.dll=$w32/zeltext.dll.map"
+readme "the plug-in for Windows" release-readme linux >"$win/README.txt"
+stage "$win" crlf "zeltext.dll=$w32/zeltext.dll.map"
 
+# The examples with the output each gives, for zelhost --check.
 kit="$stage/kit"
 mkdir -p "$kit/examples"
 cp "$w32/zelhost.exe" "$w32/QUORVEX.dll" "$w32/zeltext.dll" "$kit/"
-cp examples/*.zel "$kit/examples/"
-readme "zelhost, to try the plug-in on Windows" kit-readme none | for_notepad >"$kit/README.txt"
-stage "$kit" "zelhost.exe=$w32/zelhost.exe.map" "QUORVEX.dll=$w32/QUORVEX.dll.map" "zeltext.dll=$w32/zeltext.dll.map"
+cp examples/*.zel examples/*.out "$kit/examples/"
+readme "zelhost, to try the plug-in on Windows" kit-readme none >"$kit/README.txt"
+stage "$kit" crlf "zelhost.exe=$w32/zelhost.exe.map" "QUORVEX.dll=$w32/QUORVEX.dll.map" "zeltext.dll=$w32/zeltext.dll.map"
 
 linux_name=zeltext-$version-linux-x86_64
 linux="$stage/$linux_name"
 mkdir -p "$linux"
 cp build/native/bin/libzeltext.so build/native/bin/libzeltext.so.debug "$linux/"
 readme "the plug-in for Linux" release-readme windows >"$linux/README.txt"
-stage "$linux" "libzeltext.so=build/native/bin/libzeltext.so.map"
+stage "$linux" lf "libzeltext.so=build/native/bin/libzeltext.so.map"
 
 zip_file=zeltext-$version-win32.zip
 kit_file=zeltext-$version-win32-zelhost.zip

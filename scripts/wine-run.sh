@@ -19,6 +19,11 @@ fi
 # machine. That is Wine's crash, not the program's: a fault in the program is
 # an unhandled exception, which Wine reports and exits with, never a signal.
 # So such a death, and only it, is tried again.
+#
+# Ctrl-C at the program's prompt reaches this shell too; the program decides
+# what it means, and its status is the one to exit with, so the shell only
+# notes the signal and goes on waiting.
+trap : INT
 tries=0
 while :; do
   wine "$@"

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "crash_guard.h"
+#include "files.h"
 #include "plugin.h"
+#include "report.h"
+#include "script_check.h"
+#include "script_list.h"
 #include "script_runner.h"
 #include "session.h"
 #include "terminal.h"
@@ -17,8 +21,11 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
+    "       zelhost [--plugin PATH] [--strict] [-e COMMAND ...] --check|--update SCRIPT ...\n"
     "       zelhost --version\n"
     "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
+    "--check compares each script's output with the .out file beside it (a folder:\n"
+    "its *.zel); --update writes those files.\n"
     "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
     "--strict makes a call that prints a note fail its line.\n"
     "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
@@ -26,25 +33,36 @@ constexpr const char* USAGE =
     "wrong or an expect failed, 2 bad options, no plug-in or a script that cannot\n"
     "be opened, 3 the plug-in crashed, 130 interrupted.\n";
 
-// Every error of zelhost itself, after what it printed before.
-void Report(const std::string& what) {
-  std::cout << std::flush;
-  std::cerr << "zelhost: " << what << "\n";
-}
-
 struct Options {
   std::string plugin;
   std::vector<std::string> commands;  // -e
   std::vector<std::string> scripts;
   bool strict = false;
+  bool check = false;
+  bool update = false;
   bool help = false;
   bool version = false;
 };
 
-bool ReadOptions(int argc, char** argv, Options& options) {
+// --check and --update run script files, each compared with a file beside it.
+bool CheckableScripts(const Options& options) {
+  const char* refused = nullptr;
+  if (options.check && options.update) refused = "--check and --update together";
+  for (const std::string& script : options.scripts) {
+    if (script == "-" || script.empty()) refused = "standard input with --check or --update";
+  }
+  if (options.scripts.empty()) refused = "--check or --update without a script";
+  if (refused == nullptr) return true;
+  Report(refused);
+  std::cerr << USAGE;
+  return false;
+}
+
+bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
   bool only_scripts = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  const size_t argc = argv.size();
+  for (size_t i = 0; i < argc; ++i) {
+    const std::string& arg = argv[i];
     if (only_scripts || arg == "-" || arg.empty() || arg[0] != '-') {
       options.scripts.push_back(arg);
     } else if (arg == "--") {
@@ -55,6 +73,10 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.version = true;
     } else if (arg == "--strict") {
       options.strict = true;
+    } else if (arg == "--check") {
+      options.check = true;
+    } else if (arg == "--update") {
+      options.update = true;
     } else if (arg == "-e" && i + 1 < argc) {
       options.commands.emplace_back(argv[++i]);
     } else if (arg == "--plugin" && i + 1 < argc) {
@@ -67,6 +89,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       return false;
     }
   }
+  options.scripts = ScriptList(options.scripts, options.check || options.update);
+  if (options.check || options.update) return CheckableScripts(options);
   if (options.scripts.empty() && options.commands.empty()) options.scripts.push_back("-");
   return true;
 }
@@ -126,7 +150,7 @@ int PrintVersion(const PluginLibrary& plugin) {
 int main(int argc, char** argv) {
   PrepareStandardStreams();
   Options options;
-  if (!ReadOptions(argc, argv, options)) return 2;
+  if (!ReadOptions(ProgramArguments(argc, argv), options)) return 2;
   if (options.help) {
     std::cout << USAGE;
     return 0;
@@ -138,6 +162,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallCrashGuard();
+  if (options.check || options.update) {
+    const CheckOptions check{options.update, options.strict, options.commands};
+    return CheckScripts(plugin.functions(), options.scripts, check, std::cout);
+  }
   Session session(plugin.functions(), std::cout);
   ScriptRunner runner(session, std::cout, std::cerr);
   runner.Strict(options.strict);

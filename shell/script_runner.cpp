@@ -1,12 +1,11 @@
 // Feeds a script's lines to the session and reports each bad one.
 #include "script_runner.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "command_parser.h"
+#include "files.h"
 #include "stop_request.h"
 #include "text_format.h"
 #include "utf.h"
@@ -45,11 +44,10 @@ std::vector<std::string> Messages(const std::string& error) {
 // A folder opens on Linux and fails only when read, but not on Windows: it
 // is refused here, the same in both builds.
 std::FILE* OpenScript(const std::string& file, std::string& why) {
-  struct stat status {};
   errno = 0;
-  const bool folder = stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  const bool folder = IsFolder(file);
   if (folder) errno = EISDIR;
-  std::FILE* opened = folder ? nullptr : std::fopen(file.c_str(), "rb");
+  std::FILE* opened = folder ? nullptr : OpenFile(file, "rb");
   if (opened == nullptr) why = "cannot open " + file + ": " + std::strerror(errno);
   return opened;
 }

@@ -6,7 +6,7 @@
 # no SEH handler, no time stamp and the version resource; on Linux full
 # RELRO, and PIE for zelhost).
 #   check_artifacts.sh elf OBJDUMP NM OBJCOPY VERSION libzeltext.so libquorvex.so [zelhost]
-#   check_artifacts.sh pe OBJDUMP NM WINDRES VERSION zeltext.dll QUORVEX.dll
+#   check_artifacts.sh pe OBJDUMP NM WINDRES VERSION zeltext.dll QUORVEX.dll [zelhost.exe]
 set -u
 kind=$1
 objdump=$2
@@ -123,6 +123,18 @@ expect_plugin_needs() {
   expect_set "NEEDED of $1" "$(readelf -dW "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')" "libquorvex.so libc.so.6"
 }
 
+# A VERSIONINFO of the one version, named for the file.
+expect_version_resource() {
+  rc=$("$windres" -i "$1" -O rc 2>&1)
+  numbers="$(echo "${version%%+*}" | sed 's/\./, /g'), 0"
+  for line in "FILEVERSION $numbers" "PRODUCTVERSION $numbers" "VALUE \"FileVersion\", \"$version\"" \
+    "VALUE \"ProductVersion\", \"$version\"" "VALUE \"ProductName\", \"zeltext\"" \
+    "VALUE \"OriginalFilename\", \"$(basename "$1")\"" \
+    "VALUE \"LegalCopyright\", \"Copyright (c) 2026 the zeltext authors\""; do
+    echo "$rc" | grep -qF "$line" || fail "$1: version resource lacks [$line]"
+  done
+}
+
 case $kind in
 elf)
   nm=$3
@@ -195,14 +207,23 @@ pe)
     calls=$("$objdump" -d "$plugin" | grep -cE "call +0x0*$stack_fail\$")
     [ "$calls" -ge 2 ] || fail "$plugin: $calls calls to the stack cookie failure routine at 0x$stack_fail"
   fi
-  rc=$("$windres" -i "$plugin" -O rc 2>&1)
-  numbers="$(echo "${version%%+*}" | sed 's/\./, /g'), 0"
-  for line in "FILEVERSION $numbers" "PRODUCTVERSION $numbers" "VALUE \"FileVersion\", \"$version\"" \
-    "VALUE \"ProductVersion\", \"$version\"" "VALUE \"ProductName\", \"zeltext\"" \
-    "VALUE \"OriginalFilename\", \"zeltext.dll\"" \
-    "VALUE \"LegalCopyright\", \"Copyright (c) 2026 the zeltext authors\""; do
-    echo "$rc" | grep -qF "$line" || fail "$plugin: version resource lacks [$line]"
-  done
+  expect_version_resource "$plugin"
+  # zelhost, when given: the kit's programs, stripped as the plug-in is, each
+  # with its version, and zelhost.exe with the manifest that gives it UTF-8
+  # as its ANSI code page and long paths.
+  if [ -n "${8:-}" ]; then
+    for program in "$8" "$runtime"; do
+      expect_split_debug "$program"
+      expect_version_resource "$program"
+    done
+    "$windres" -i "$runtime" -O rc 2>&1 | grep -q 'FileDescription.*not for deployment' ||
+      fail "$runtime: its FileDescription does not say that it is not for deployment"
+    manifest=$("$windres" -i "$8" -O rc 2>&1 | sed -n '/RT_MANIFEST/,$p')
+    for line in '>UTF-8</activeCodePage>' '>true</longPathAware>' 'level=""asInvoker""' \
+      '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+      echo "$manifest" | grep -qF "$line" || fail "$8: manifest lacks [$line]"
+    done
+  fi
   ;;
 *)
   fail "unknown kind $kind"

@@ -4,9 +4,9 @@
 # whole (the console is read and written in UTF-16), the banner shows, and
 # Ctrl-D on an empty line ends the session with status 0; so do the banner
 # and the prompt with standard output a pipe. Ctrl-C during a read at the
-# prompt stops the read and the session goes on. Then Ctrl-C while a script
-# runs (standard input a FIFO that waits with the next line) stops zelhost
-# with status 130.
+# prompt stops the read and the session goes on; twice, it ends zelhost with
+# status 130. Then Ctrl-C while a script runs (standard input a FIFO that
+# waits with the next line) stops zelhost with status 130.
 #
 #   console_test.sh WINE_RUN PREFIX BIN_DIR WORKDIR
 wine_run=$1
@@ -121,6 +121,22 @@ await 'KEEP = 8 (0x00000008)' 2
 if screen | grep -q -F 'KEEP = 9'; then fail "a line sent after Ctrl-C ran"; fi
 console send-keys -t zel C-d
 await_exit 1
+
+# A second Ctrl-C before the read has stopped ends zelhost with status 130.
+rm -f "$fifo"
+mkfifo "$fifo" || fail "cannot make a FIFO"
+start ""
+await "zel>"
+console send-keys -t zel -l "read $fifo"
+console send-keys -t zel Enter
+exec 3>"$fifo"
+printf 'text T = "x"\nshow T\n' >&3
+await 'T = "x" (1 unit)'
+console send-keys -t zel C-c
+sleep 2  # as above
+console send-keys -t zel C-c
+await_exit 130
+exec 3>&-
 
 rm -f "$fifo"
 mkfifo "$fifo" || fail "cannot make a FIFO"

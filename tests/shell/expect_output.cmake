@@ -13,6 +13,10 @@
 #
 # ZEL_UPDATE_EXPECTED=1 in the environment rewrites the expected file from a
 # native run instead of comparing.
+#
+# CHECK=script in place of EXPECTED runs zelhost --check on it instead, so
+# that the project's golden files go through the comparison users have;
+# EXPECTED, if given as well, is copied beside a script made in the build.
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(REPLACE "|" ";" args "${ARGS}")
 
@@ -22,6 +26,30 @@ if(MAKE)
   if(NOT made EQUAL 0)
     message(FATAL_ERROR "could not make the script: ${MAKE} gave ${made}")
   endif()
+endif()
+
+if(CHECK)
+  string(REGEX REPLACE "\\.zel$" ".out" beside "${WORKDIR}/${CHECK}")
+  set(mode --check)
+  if("$ENV{ZEL_UPDATE_EXPECTED}" STREQUAL "1")
+    if(EMULATOR)
+      message(FATAL_ERROR "expected output comes from the native shell only")
+    endif()
+    set(mode --update)
+  elseif(EXPECTED)
+    file(COPY_FILE "${EXPECTED}" "${beside}")
+  endif()
+  execute_process(COMMAND ${emulator} "${SHELL}" ${args} ${mode} "${CHECK}"
+    WORKING_DIRECTORY "${WORKDIR}" INPUT_FILE /dev/null RESULT_VARIABLE status
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "zelhost ${mode} ${CHECK} gave status ${status}:\n${out}${err}")
+  endif()
+  if(mode STREQUAL "--update" AND EXPECTED)
+    file(COPY_FILE "${beside}" "${EXPECTED}" ONLY_IF_DIFFERENT)
+  endif()
+  message(STATUS "${out}")
+  return()
 endif()
 
 if(NOT INPUT)

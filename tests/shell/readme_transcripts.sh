@@ -6,8 +6,10 @@
 # -->" the block is what running FILE (a path from the top of the tree, run
 # from its own folder) prints on standard error; "... of FILE with the
 # crashing plug-in -->" runs it with the tests' plug-in that crashes, the
-# Windows exception code read as the signal's name. A block that holds "> "
-# lines without a mark fails too, so that no transcript goes unchecked.
+# Windows exception code read as the signal's name. After "<!-- transcript:
+# banner -->" it is the first line zelhost prints at a terminal (script(1)
+# gives it one; Wine makes that its console). A block that holds "> " lines
+# without a mark fails too, so that no transcript goes unchecked.
 #
 #   readme_transcripts.sh README WORKDIR ZELHOST CRASH_PLUGIN [EMULATOR...]
 readme=$1
@@ -47,6 +49,25 @@ awk -v dir="$work" '
   END { exit bad }
 ' "$readme" || exit 1
 
+# The line of zelhost's banner: zelhost at a terminal of its own, its keys
+# from a FIFO that stays open until the banner is out, then says quit.
+banner() {
+  keys=$work/keys
+  mkfifo "$keys" || return 1
+  (cd "$work" && script -q -e -c "$*" /dev/null <"$keys" >"$work/terminal.out") &
+  exec 4>"$keys"
+  deadline=$(($(date +%s) + 120))  # Wine's first start in a fresh prefix is slow
+  until grep -q -a 'type help' "$work/terminal.out" 2>/dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || break
+    sleep 0.2
+  done
+  printf 'quit\r' >&4
+  exec 4>&-
+  wait
+  # Without the terminal's escape sequences and CRs.
+  grep -a 'type help' "$work/terminal.out" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r'
+}
+
 failed=0
 checked=0
 for mark in "$work"/*.mark; do
@@ -64,6 +85,8 @@ for mark in "$work"/*.mark; do
     (cd "$top/$(dirname "$file")" &&
       "$@" "$zelhost" ${plugin:+"$plugin"} "$(basename "$file")" 2>&1 >/dev/null) |
       tr -d '\r' | sed 's/ (exception 0xC0000005)$/ (SIGSEGV)/' >"$work/$n.got"
+  elif grep -q -x -F -- '<!-- transcript: banner -->' "$mark"; then
+    banner "$@" "$zelhost" >"$work/$n.got"
   elif grep -q -x -F -- '<!-- transcript -->' "$mark"; then
     mkdir -p "$work/$n"
     sed -n 's/^> //p' "$work/$n.block" >"$work/$n/s.zel"

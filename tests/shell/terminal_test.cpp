@@ -4,8 +4,9 @@
 // test's own. Accented letters typed in the C locale come back whole; Ctrl-C
 // at the prompt clears the line and the session goes on; Ctrl-C during a
 // read at the prompt stops the read and the session and its variables go
-// on, while Ctrl-C during a script (each waits on a FIFO for its next line)
-// stops zelhost with status 130. With standard output a pipe the prompt, the
+// on (a second Ctrl-C before it stops ends zelhost with status 130), while
+// Ctrl-C during a script (each waits on a FIFO for its next line) stops
+// zelhost with status 130. With standard output a pipe the prompt, the
 // banner and the line editor are still there, and the results come through
 // the pipe. Every wait polls the terminal with a deadline; nothing sleeps.
 //
@@ -291,6 +292,26 @@ void InterruptRead(const std::string& zelhost, const std::string& home) {
   if (status != 1) Fail(terminal, "the session ended with status " + std::to_string(status));
 }
 
+// A second Ctrl-C while the read still waits, never to reach a safe point,
+// ends zelhost as Ctrl-C during a script does.
+void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
+  const std::string fifo = MakeFifo(home);
+  Terminal terminal = Start(zelhost, home, nullptr);
+  Await(terminal, "zel> ");
+  Type(terminal, "read " + fifo + "\r");
+  const int script = open(fifo.c_str(), O_WRONLY);
+  if (script < 0) Fail(terminal, "cannot open the FIFO");
+  Send(terminal, script, "text T = \"x\"\nshow T\n");
+  Await(terminal, "T = \"x\" (1 unit)");
+  TypeNow(terminal, "\x03");
+  Await(terminal, "^C");
+  TypeNow(terminal, "\x03");
+  const int status = AwaitExit(terminal);
+  close(script);
+  std::remove(fifo.c_str());
+  if (status != 130) Fail(terminal, "Ctrl-C twice gave status " + std::to_string(status));
+}
+
 // A script that waits for its next line on a FIFO is stopped by Ctrl-C.
 void InterruptScript(const std::string& zelhost, const std::string& home) {
   const std::string fifo = MakeFifo(home);
@@ -343,6 +364,7 @@ int main(int argc, char** argv) {
   }
   PipedOutput(argv[1], home);
   InterruptRead(argv[1], home);
+  InterruptReadTwice(argv[1], home);
   std::remove((home + "/.zelhost_history").c_str());
   InterruptScript(argv[1], home);
   rmdir(home.c_str());

@@ -1,0 +1,32 @@
+// The command line and the file system by UTF-8 names, on both builds. On
+// Linux a name is its bytes; on Win32 every name goes through the wide API,
+// so that no ANSI code page can lose a character of it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The program's arguments after its name, as UTF-8.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// fopen by a UTF-8 name; errno says why when it gives null.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+
+bool IsFolder(const std::string& path);
+
+// The names of the files (not folders) in folder, in no order; false when
+// it cannot be listed.
+bool FileNamesIn(const std::string& folder, std::vector<std::string>& names);
+
+// Windows leaves wildcards in a command line to the program (a POSIX shell
+// has expanded them before zelhost starts), and its names ignore case.
+#if defined(_WIN32)
+constexpr bool WINDOWS_NAMES = true;
+constexpr char PATH_SEPARATOR = '\\';
+constexpr const char* PATH_SEPARATORS = "/\\";
+#else
+constexpr bool WINDOWS_NAMES = false;
+constexpr char PATH_SEPARATOR = '/';
+constexpr const char* PATH_SEPARATORS = "/";
+#endif

@@ -1,0 +1,59 @@
+// The command line and the file system on Win32 through the wide API: each
+// name is converted from and to the shell's UTF-8 here, and nowhere else
+// (char16_t and wchar_t are the same units there).
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include "files.h"
+#include "utf.h"
+
+namespace {
+
+std::u16string Wide(const std::string& text) {
+  std::u16string units;
+  Utf8ToUtf16(text, units);
+  return units;
+}
+
+const wchar_t* Units(const std::u16string& units) {
+  return reinterpret_cast<const wchar_t*>(units.c_str());
+}
+
+std::string Narrow(const wchar_t* units) {
+  return Utf16ToUtf8(reinterpret_cast<const char16_t*>(units));
+}
+
+}  // namespace
+
+// The narrow argv holds the command line in the ANSI code page; the wide
+// one holds it as typed.
+std::vector<std::string> ProgramArguments(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 1; wide != nullptr && i < count; ++i) arguments.push_back(Narrow(wide[i]));
+  LocalFree(static_cast<HLOCAL>(wide));
+  return arguments;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  return _wfopen(Units(Wide(path)), Units(Wide(mode)));
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Units(Wide(path)));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FileNamesIn(const std::string& folder, std::vector<std::string>& names) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Units(Wide(folder + "\\*")), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      names.push_back(Narrow(found.cFileName));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return true;
+}
