@@ -104,9 +104,11 @@ start ""
 await "zel>"
 prompts=1
 type_line 'int KEEP = 7'
+# Held open before zelhost opens it: Wine may open a FIFO without waiting
+# for a writer, and with none there the read would end at once.
+exec 3<>"$fifo"
 console send-keys -t zel -l "read $fifo"
 console send-keys -t zel Enter
-exec 3>"$fifo"
 printf 'set KEEP = 8\nshow KEEP\n' >&3
 await 'KEEP = 8 (0x00000008)'
 console send-keys -t zel C-c
@@ -127,9 +129,9 @@ rm -f "$fifo"
 mkfifo "$fifo" || fail "cannot make a FIFO"
 start ""
 await "zel>"
+exec 3<>"$fifo"  # as above
 console send-keys -t zel -l "read $fifo"
 console send-keys -t zel Enter
-exec 3>"$fifo"
 printf 'text T = "x"\nshow T\n' >&3
 await 'T = "x" (1 unit)'
 console send-keys -t zel C-c
