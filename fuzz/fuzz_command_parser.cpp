@@ -114,7 +114,9 @@ void CheckCommand(const Command& command) {
   } else if (const auto* read = std::get_if<Read>(&command)) {
     FUZZ_CHECK(!read->file.empty());
   } else if (const auto* help = std::get_if<Help>(&command)) {
-    FUZZ_CHECK(help->command.empty() || !HelpFor(help->command).empty());
+    // help notes is help's own topic, not a command's.
+    FUZZ_CHECK(help->command.empty() || help->command == HELP_NOTES ||
+               !HelpFor(help->command).empty());
   }
 }
 
