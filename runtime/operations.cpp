@@ -119,7 +119,7 @@ void CopyText(int32_t mode, std::u16string_view text, char16_t* buffer, int32_t 
     case QVX_READSTRING_FILLED:
       std::fill(buffer, buffer + room, u'#');
       [[fallthrough]];
-    case QVX_READSTRING_NORMAL: {
+    default: {  // QVX_READSTRING_NORMAL: QvxSetReadStringMode lets no other mode in
       size_t copied = std::min(text.size(), room - 1);
       std::copy_n(text.begin(), copied, buffer);
       buffer[copied] = u'\0';
