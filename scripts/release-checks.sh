@@ -17,11 +17,6 @@ same_bytes() {
   cmp -s "$1" "$2" || fault "$1 differs from $2"
 }
 
-# same_folder A B: the same files in both, each the same bytes.
-same_folder() {
-  diff -rq "$1" "$2" || fault "$1 and $2 differ, as above"
-}
-
 # has_file DIR NAME, lacks_file DIR NAME: DIR holds NAME, or does not.
 has_file() {
   [ -f "$1/$2" ] || fault "$1 holds no $2"

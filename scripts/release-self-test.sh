@@ -32,13 +32,16 @@ passes() {
   [ "$found" -eq 0 ] || fault "self-test: $* fails what is right: $(cat "$fixtures/said")"
 }
 
-# Every check of release-checks.sh has its case, and one definition: a
-# second would silently replace the first.
+# Every check of release-checks.sh has its case, a caller in
+# release-check.sh, and one definition: a second would silently replace the
+# first.
 every_check_exercised() {
   helpers="fault archive_listing le_words linked_files"
   defined=$(sed -n 's/^\([a-z_]*\)() {$/\1/p' scripts/release-checks.sh)
   for f in $defined; do
-    echo " $helpers $exercised " | grep -q " $f " || fault "self-test: the check $f has no case"
+    echo " $helpers " | grep -q " $f " && continue
+    echo " $exercised " | grep -q " $f " || fault "self-test: the check $f has no case"
+    grep -qw "$f" scripts/release-check.sh || fault "self-test: the check $f is run on no part of the release"
   done
   for f in $(echo "$defined" | sort | uniq -d); do
     fault "self-test: release-checks.sh defines $f twice"
@@ -113,8 +116,6 @@ archive_cases() {
   (cd "$fixtures/sums" && sha256sum a README.txt >SHA256SUMS) && echo changed >"$fixtures/sums/a"
   caught "does not hold" sums_cover "$fixtures/sums"
   caught "differs from" same_bytes "$fixtures/sums/a" "$fixtures/sums/README.txt"
-  mkdir -p "$fixtures/ex" && cp "$fixtures/sums/a" "$fixtures/sums/README.txt" "$fixtures/ex/" && echo c >"$fixtures/ex/c"
-  caught "differ, as above" same_folder "$fixtures/sums" "$fixtures/ex"
   caught "holds README.txt" lacks_file "$fixtures/sums" README.txt
   caught "holds no LICENSE" has_file "$fixtures/sums" LICENSE
   caught "holds: README.txt SHA256SUMS a" empty_folder "$fixtures/sums"
