@@ -8,7 +8,7 @@
 // Ctrl-C during a script (each waits on a FIFO for its next line) stops
 // zelhost with status 130. With standard output a pipe the prompt, the
 // banner and the line editor are still there, and the results come through
-// the pipe. Every wait polls the terminal with a deadline; nothing sleeps.
+// the pipe. Every wait polls with a deadline; nothing sleeps.
 //
 //   shell_terminal ZELHOST WORKDIR
 #include <fcntl.h>
@@ -221,6 +221,25 @@ void Edit(Terminal& terminal) {
   Type(terminal, "\x04");  // Ctrl-D ends the input
 }
 
+// Waits until zelhost has taken the SIGINT the terminal sent: two sent
+// before it runs would merge into one.
+void AwaitInterruptTaken(Terminal& terminal) {
+  const std::string status = "/proc/" + std::to_string(terminal.child) + "/status";
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  for (;;) {
+    std::ifstream file(status);
+    bool pending = false;
+    for (std::string line; std::getline(file, line);) {
+      if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
+      const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+      pending = pending || (mask & (1ULL << (SIGINT - 1))) != 0;
+    }
+    if (!pending) return;
+    if (std::chrono::steady_clock::now() > deadline) Fail(terminal, "SIGINT never taken");
+    poll(nullptr, 0, 1);
+  }
+}
+
 std::string MakeFifo(const std::string& home) {
   std::string fifo = home + "/script.zel";
   if (mkfifo(fifo.c_str(), 0600) != 0) {
@@ -305,6 +324,7 @@ void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
   Await(terminal, "T = \"x\" (1 unit)");
   TypeNow(terminal, "\x03");
   Await(terminal, "^C");
+  AwaitInterruptTaken(terminal);
   TypeNow(terminal, "\x03");
   const int status = AwaitExit(terminal);
   close(script);
