@@ -250,20 +250,29 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
 }
 
 const std::vector<HelpLine>& NotesHelp() {
+  static const std::string OUTSIDE = "the start is below 0 or above " +
+                                     std::to_string(INDEX_WORD_HIGHEST) +
+                                     ", what a reference holds";
+  static const std::string DROPPED =
+      "User6 takes " + std::to_string(MAX_SOURCE_UNITS) + " characters: the rest are dropped";
+  static const std::string CAPPED =
+      "User5 reads at most " + std::to_string(MAX_ELEMENTS) + " elements";
+  static const std::string HIGHEST_REF = "the same at element " +
+                                         std::to_string(INDEX_WORD_HIGHEST) +
+                                         ", the highest a reference holds";
   static const std::vector<HelpLine> NOTES = {
       {"\"NAME\" names no variable", "the host resolves the name to nothing; why, when it knows"},
       {"A has no definition", "the array has none (QVFindVar gives 0): nothing moves"},
       {"the start index N is above", "the run starts past the array's highest index"},
-      {"the start index N is outside",
-       "the start is below 0 or above 32768, what a reference holds"},
+      {"the start index N is outside", OUTSIDE},
       {"a count of N reads no element", "User5 with a count of 0 or less"},
       {"User5 got N arguments", "fewer than the two arguments a function takes"},
       {"argument N is a text", "an argument of the wrong type"},
       {"N arguments after the second", "the arguments past the second are ignored"},
-      {"N characters of the source", "User6 takes 1024 characters: the rest are dropped"},
+      {"N characters of the source", DROPPED},
       {"the run ended at A[N]", "at the array's end, before User6's text or User5's count"},
-      {"the run ended after element", "the same at element 32768, the highest a reference holds"},
-      {"a count of N is capped", "User5 reads at most 1025 elements"},
+      {"the run ended after element", HIGHEST_REF},
+      {"a count of N is capped", CAPPED},
       {"character N of the source",
        "the first character User6 stored above 255: it comes back changed"},
       {"T is a text variable", "User5 or User6 given a variable that is no array"},
