@@ -70,17 +70,27 @@ BOOL CALLBACK FirstName(HMODULE, LPCWSTR, LPWSTR name,  // NOLINT(readability-no
   return FALSE;
 }
 
-// The fixed part of the module's first VERSIONINFO resource, found by its
-// signature; KERNEL32 alone, so no version.dll.
-std::string ReadVersion(void* handle, UserFunction) {
-  const auto module = static_cast<HMODULE>(handle);
-  LPCWSTR name = nullptr;
-  EnumResourceNamesW(module, MAKEINTRESOURCEW(16), FirstName, reinterpret_cast<LONG_PTR>(&name));
-  HRSRC resource = name ? FindResourceW(module, name, MAKEINTRESOURCEW(16)) : nullptr;
-  HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-  const auto* bytes = static_cast<const unsigned char*>(loaded ? LockResource(loaded) : nullptr);
-  if (!bytes) return {};
-  const DWORD size = SizeofResource(module, resource);
+// The text after the key "ProductVersion" in a VERSIONINFO resource: the
+// version as the build named it, +dirty included. A value starts at the
+// next 4-byte boundary of the resource.
+std::string VersionText(const unsigned char* bytes, DWORD size) {
+  static constexpr char16_t KEY[] = u"ProductVersion";
+  for (DWORD at = 0; at + sizeof KEY <= size; at += 2) {
+    if (std::memcmp(bytes + at, KEY, sizeof KEY) != 0) continue;
+    std::u16string text;
+    for (DWORD value = (at + sizeof KEY + 3) & ~DWORD{3}; value + 2 <= size; value += 2) {
+      char16_t unit = 0;
+      std::memcpy(&unit, bytes + value, sizeof unit);
+      if (unit == 0) break;
+      text.push_back(unit);
+    }
+    return Utf16ToUtf8(text);
+  }
+  return {};
+}
+
+// The fixed part's numbers, for a resource without that text.
+std::string VersionNumbers(const unsigned char* bytes, DWORD size) {
   for (DWORD at = 0; at + sizeof(VS_FIXEDFILEINFO) <= size; at += 4) {
     VS_FIXEDFILEINFO info;
     std::memcpy(&info, bytes + at, sizeof info);
@@ -90,6 +100,20 @@ std::string ReadVersion(void* handle, UserFunction) {
            std::to_string(HIWORD(info.dwFileVersionLS));
   }
   return {};
+}
+
+// The module's first VERSIONINFO resource; KERNEL32 alone, so no version.dll.
+std::string ReadVersion(void* handle, UserFunction) {
+  const auto module = static_cast<HMODULE>(handle);
+  LPCWSTR name = nullptr;
+  EnumResourceNamesW(module, MAKEINTRESOURCEW(16), FirstName, reinterpret_cast<LONG_PTR>(&name));
+  HRSRC resource = name ? FindResourceW(module, name, MAKEINTRESOURCEW(16)) : nullptr;
+  HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
+  const auto* bytes = static_cast<const unsigned char*>(loaded ? LockResource(loaded) : nullptr);
+  if (!bytes) return {};
+  const DWORD size = SizeofResource(module, resource);
+  const std::string text = VersionText(bytes, size);
+  return text.empty() ? VersionNumbers(bytes, size) : text;
 }
 
 #else

@@ -285,7 +285,7 @@ dirty_release() {
   artifacts_match pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
     "$dirty" "$work/dirty/zip/zeltext.dll" build/win32/bin/QUORVEX.dll
   artifacts_match elf objdump nm objcopy "$dirty" "$tarball/libzeltext.so" build/native/bin/libquorvex.so
-  program_version "zelhost $dirty, " \
+  program_version "zelhost $dirty, plug-in $dirty" \
     sh -c 'cd "$1" && "$2" "$3" zelhost.exe "$4"' - "$work/dirty/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix"
   for f in "$work/dirty/zip/README.txt" "$work/dirty/kit/README.txt" "$tarball/README.txt"; do
     readme_top "$f" "$dirty"
