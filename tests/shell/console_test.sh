@@ -96,23 +96,34 @@ await 'P = "piped" (5 units)'
 console send-keys -t zel C-d
 await_exit 0
 
+# A FIFO of its own for each run that reads one.
+new_fifo() {
+  rm -f "$fifo"
+  mkfifo "$fifo" || fail "cannot make a FIFO"
+}
+
+# At the prompt, a read of the FIFO fed the lines $1 until the screen shows
+# $2, then Ctrl-C. The FIFO is held open (descriptor 3) before zelhost opens
+# it: Wine may open a FIFO without waiting for a writer, and with none there
+# the read would end at once.
+interrupted_read() {
+  exec 3<>"$fifo"
+  console send-keys -t zel -l "read $fifo"
+  console send-keys -t zel Enter
+  printf '%b' "$1" >&3
+  await "$2"
+  console send-keys -t zel C-c
+  sleep 2  # the console's control thread leaves no mark to wait for
+}
+
 # Ctrl-C while a read at the prompt waits on a FIFO for its next lines stops
 # the read there: the lines sent after it do not run, the variables stay.
-rm -f "$fifo"
-mkfifo "$fifo" || fail "cannot make a FIFO"
+new_fifo
 start ""
 await "zel>"
 prompts=1
 type_line 'int KEEP = 7'
-# Held open before zelhost opens it: Wine may open a FIFO without waiting
-# for a writer, and with none there the read would end at once.
-exec 3<>"$fifo"
-console send-keys -t zel -l "read $fifo"
-console send-keys -t zel Enter
-printf 'set KEEP = 8\nshow KEEP\n' >&3
-await 'KEEP = 8 (0x00000008)'
-console send-keys -t zel C-c
-sleep 2  # the console's control thread leaves no mark to wait for
+interrupted_read 'set KEEP = 8\nshow KEEP\n' 'KEEP = 8 (0x00000008)'
 printf 'set KEEP = 9\nshow KEEP\n' >&3
 exec 3>&-
 await "read $fifo stopped by Ctrl-C after line 2"
@@ -125,23 +136,15 @@ console send-keys -t zel C-d
 await_exit 1
 
 # A second Ctrl-C before the read has stopped ends zelhost with status 130.
-rm -f "$fifo"
-mkfifo "$fifo" || fail "cannot make a FIFO"
+new_fifo
 start ""
 await "zel>"
-exec 3<>"$fifo"  # as above
-console send-keys -t zel -l "read $fifo"
-console send-keys -t zel Enter
-printf 'text T = "x"\nshow T\n' >&3
-await 'T = "x" (1 unit)'
-console send-keys -t zel C-c
-sleep 2  # as above
+interrupted_read 'text T = "x"\nshow T\n' 'T = "x" (1 unit)'
 console send-keys -t zel C-c
 await_exit 130
 exec 3>&-
 
-rm -f "$fifo"
-mkfifo "$fifo" || fail "cannot make a FIFO"
+new_fifo
 start "- <'$fifo'"
 exec 3>"$fifo"  # waits until the pane opens it
 printf 'text T = "x"\nshow T\n' >&3

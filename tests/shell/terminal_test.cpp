@@ -255,6 +255,20 @@ void Send(Terminal& terminal, int script, const std::string& lines) {
   }
 }
 
+// Types a read of the FIFO at the prompt, feeds it lines until zelhost
+// shows what they make, then types Ctrl-C; gives the FIFO's writing end.
+int InterruptedRead(Terminal& terminal, const std::string& fifo, const std::string& lines,
+                    const std::string& shown) {
+  Type(terminal, "read " + fifo + "\r");
+  const int script = open(fifo.c_str(), O_WRONLY);
+  if (script < 0) Fail(terminal, "cannot open the FIFO");
+  Send(terminal, script, lines);
+  Await(terminal, shown);
+  TypeNow(terminal, "\x03");
+  Await(terminal, "^C");  // the terminal has sent SIGINT
+  return script;
+}
+
 // Standard output a pipe: the banner, the prompt and the editor are on the
 // terminal all the same, and the results in the pipe.
 void PipedOutput(const std::string& zelhost, const std::string& home) {
@@ -287,13 +301,8 @@ void InterruptRead(const std::string& zelhost, const std::string& home) {
   Await(terminal, "zel> ");
   Type(terminal, "int KEEP = 7\r");
   Await(terminal, "zel> ");
-  Type(terminal, "read " + fifo + "\r");
-  const int script = open(fifo.c_str(), O_WRONLY);
-  if (script < 0) Fail(terminal, "cannot open the FIFO");
-  Send(terminal, script, "set KEEP = 8\nshow KEEP\n");
-  Await(terminal, "KEEP = 8 (0x00000008)");
-  TypeNow(terminal, "\x03");
-  Await(terminal, "^C");  // the terminal has sent SIGINT
+  const int script =
+      InterruptedRead(terminal, fifo, "set KEEP = 8\nshow KEEP\n", "KEEP = 8 (0x00000008)");
   Send(terminal, script, "set KEEP = 9\nshow KEEP\n");
   close(script);
   Await(terminal, "<stdin>:2: read " + fifo + " stopped by Ctrl-C after line 2\r\n");
@@ -317,13 +326,8 @@ void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
   const std::string fifo = MakeFifo(home);
   Terminal terminal = Start(zelhost, home, nullptr);
   Await(terminal, "zel> ");
-  Type(terminal, "read " + fifo + "\r");
-  const int script = open(fifo.c_str(), O_WRONLY);
-  if (script < 0) Fail(terminal, "cannot open the FIFO");
-  Send(terminal, script, "text T = \"x\"\nshow T\n");
-  Await(terminal, "T = \"x\" (1 unit)");
-  TypeNow(terminal, "\x03");
-  Await(terminal, "^C");
+  const int script =
+      InterruptedRead(terminal, fifo, "text T = \"x\"\nshow T\n", "T = \"x\" (1 unit)");
   AwaitInterruptTaken(terminal);
   TypeNow(terminal, "\x03");
   const int status = AwaitExit(terminal);
