@@ -223,7 +223,7 @@ void Edit(Terminal& terminal) {
 
 // Waits until zelhost has taken the SIGINT the terminal sent: two sent
 // before it runs would merge into one.
-void AwaitInterruptTaken(Terminal& terminal) {
+void AwaitInterruptTaken(const Terminal& terminal) {
   const std::string status = "/proc/" + std::to_string(terminal.child) + "/status";
   const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
   for (;;) {
