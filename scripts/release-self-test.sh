@@ -46,6 +46,10 @@ every_check_exercised() {
   for f in $(echo "$defined" | sort | uniq -d); do
     fault "self-test: release-checks.sh defines $f twice"
   done
+  # release-check.sh compares nothing itself: such a comparison would have no
+  # case here, and a "|| :" could silence it unseen.
+  inline=$(sed 's/#.*//' scripts/release-check.sh | grep -nwE 'fault|cmp|diff|grep|\|\| *(:|true)')
+  [ -z "$inline" ] || fault "self-test: release-check.sh compares by itself, not through a check:" "$inline"
 }
 
 # A file of the lines given, CRLF-ended with a byte order mark when the
@@ -110,6 +114,21 @@ archive_cases() {
   chmod 0600 "$fixtures/a/zeltext/a"
   tarball >"$fixtures/mode.tar.gz"
   caught "mode -rw-------" archive_metadata "$fixtures/mode.tar.gz"
+  # A source archive as git archive writes it, then left to umask 002.
+  src=$fixtures/s/zeltext-1.2.0-src
+  mkdir -p "$src" && echo a >"$src/a" && echo run >"$src/run" && echo run >"$fixtures/executables"
+  chmod 0644 "$src/a" && chmod 0755 "$src/run" "$src"
+  source_tarball() {
+    tar --sort=name --owner=root:0 --group=root:0 -C "$fixtures/s" -czf "$fixtures/$1" zeltext-1.2.0-src
+  }
+  source_tarball zeltext-1.2.0-src.tar.gz
+  passes source_metadata "$fixtures/zeltext-1.2.0-src.tar.gz" "$fixtures/executables"
+  chmod 0775 "$src" && source_tarball umask.tar.gz
+  caught "zeltext-1.2.0-src/: mode drwxrwxr-x, want rwxr-xr-x" source_metadata "$fixtures/umask.tar.gz" \
+    "$fixtures/executables"
+  chmod 0755 "$src" && chmod 0644 "$src/run" && source_tarball lost.tar.gz
+  caught "zeltext-1.2.0-src/run: mode -rw-r--r--, want rwxr-xr-x" source_metadata "$fixtures/lost.tar.gz" \
+    "$fixtures/executables"
   mkdir -p "$fixtures/sums" && echo a >"$fixtures/sums/a" && echo b >"$fixtures/sums/README.txt"
   (cd "$fixtures/sums" && sha256sum a >SHA256SUMS)
   caught "leaves out README.txt" sums_cover "$fixtures/sums"
@@ -119,6 +138,12 @@ archive_cases() {
   caught "holds README.txt" lacks_file "$fixtures/sums" README.txt
   caught "holds no LICENSE" has_file "$fixtures/sums" LICENSE
   caught "holds: README.txt SHA256SUMS a" empty_folder "$fixtures/sums"
+  caught "does not hold the files of $fixtures/sums but: a" same_listing "$fixtures/sums" "$fixtures/s/zeltext-1.2.0-src"
+  caught "cannot unpack it into" unpacks "$fixtures/sums/a" "$fixtures/unpacked"
+  caught "CR in a text of LF line ends" no_cr "$(lines_file crlf windows "a line")"
+  caught "gave status 1, want 0" gives 0 "" false
+  caught "did not say: 8 of 8" gives 0 "8 of 8" echo "7 of 8 scripts gave their expected output"
+  passes gives 3 "8 of 8" sh -c 'printf "8 of 8\r\n"; exit 3'
 }
 
 # Binaries as a weakened build would leave them, and the map of a link.
