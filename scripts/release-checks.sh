@@ -216,11 +216,12 @@ fortified() {
   done
 }
 
-# plain_text FILE: no Markdown (pipes, backticks, # headers, fences) and
-# lines of at most 80 characters.
+# plain_text FILE: no Markdown (table rows, backticks, # headers, fences,
+# strong emphasis, links) and lines of at most 80 characters. A pipe inside
+# a line is text (zelhost | tee log).
 plain_text() {
   text=$(tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//')
-  marked=$(echo "$text" | grep -nE '\||`|^#|^```|^~~~') && fault "$1: Markdown syntax: $marked"
+  marked=$(echo "$text" | grep -nE '^ *\||\| *$|`|^#|^```|^~~~|\*\*|\]\(') && fault "$1: Markdown syntax: $marked"
   wide=$(echo "$text" | awk 'length > 80 { print NR ": " length " characters" }')
   [ -z "$wide" ] || fault "$1: lines wider than 80 columns: $wide"
 }

@@ -71,6 +71,8 @@ readme_cases() {
   top="zeltext 1.2.0: the plug-in"
   commit="Built from commit $(printf '%040d' 7) of 2026-12-24"
   caught "Markdown syntax" plain_text "$(lines_file md "$top" "$commit" "" "| a | b |")"
+  caught "2:## [1.2.0]" plain_text "$(lines_file changelog "Changelog" "## [1.2.0] - 2026-12-24")"
+  passes plain_text "$(lines_file pipe "zelhost | tee log")"
   caught "wider than 80" plain_text "$(lines_file wide "$top" "$(printf '%081d' 0)")"
   lines_file lf windows "$top" "$commit" >/dev/null && echo "a line ended by LF alone" >>"$fixtures/lf"
   caught "1 lines not ended by CRLF" windows_text "$fixtures/lf"
