@@ -233,6 +233,11 @@ text_files() {
 kit_warning="The QUORVEX.dll in this kit is a stand-in for the host's own runtime, made only to try the plug-in here:\
  never copy it beside the host, whose QUORVEX.dll it would replace."
 
+# The oldest Windows tests/windows_imports.txt holds MODULE to.
+oldest_windows() {
+  awk -v module="$1" '$1 == "oldest" && $2 == module { print $3 }' tests/windows_imports.txt
+}
+
 # readme VERSION ZIP-README KIT-README TARBALL-README: plain text under the
 # version and the commit, the README's headers underlined; each with its own
 # platform's steps and none of the other's; the kit's opens with the warning
@@ -247,7 +252,10 @@ readme_files() {
   done
   holds "$2" "certutil -hashfile" && lacks "$2" "sha256sum -c" && lacks "$2" "On Linux"
   holds "$2" "32-bit (x86)" && holds "$2" "Get-FileHash"
+  holds "$2" "It loads on Windows $(oldest_windows zeltext.dll) and every later Windows"
   opens_with "$3" "$kit_warning"
+  holds "$3" "The kit runs on Windows $(oldest_windows zelhost.exe) and later"
+  holds "$3" "The plug-in itself loads on Windows $(oldest_windows zeltext.dll) and later"
   holds "$3" 'zelhost.exe examples\' && lacks "$3" "sha256sum -c" && lacks "$3" "On Linux"
   holds "$3" 'zelhost.exe --check examples\*.zel'
   holds "$3" "$(ls examples/*.zel | wc -l) of $(ls examples/*.zel | wc -l) scripts gave their expected output"
@@ -265,6 +273,34 @@ kit_checks_examples() {
   count=$(ls examples/*.zel | wc -l)
   gives 0 "$count of $count scripts gave their expected output" sh -c 'cd "$1" && "$2" "$3" zelhost.exe --check "$4"' \
     - "$work/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" 'examples\*.zel'
+}
+
+# wine_pose VERSION: Wine's name for that Windows (as winecfg sets it), and
+# the version number that ver prints there.
+wine_pose() {
+  case $1 in
+  XP) echo "winxp 5.1" ;;
+  Vista) echo "vista 6.0" ;;
+  7) echo "win7 6.1" ;;
+  8) echo "win8 6.2" ;;
+  8.1) echo "win81 6.3" ;;
+  10) echo "win10 10.0" ;;
+  esac
+}
+
+# The same under Wine posing as the oldest Windows the kit is promised to
+# run on, then as the plug-in's oldest, where the kit loads it as a host
+# there would: a prefix of its own, which keeps the version it was last given.
+kit_checks_examples_as_oldest() {
+  count=$(ls examples/*.zel | wc -l)
+  prefix=$root/build/win32/wineprefix-oldest
+  for module in zelhost.exe zeltext.dll; do
+    set -- $(wine_pose "$(oldest_windows "$module")")
+    gives 0 "" "$root/scripts/wine-run.sh" "$prefix" reg add 'HKCU\Software\Wine' /v Version /d "$1" /f
+    gives 0 "Microsoft Windows $2." "$root/scripts/wine-run.sh" "$prefix" cmd /c ver
+    gives 0 "$count of $count scripts gave their expected output" sh -c 'cd "$1" && "$2" "$3" zelhost.exe --check "$4"' \
+      - "$work/kit" "$root/scripts/wine-run.sh" "$prefix" 'examples\*.zel'
+  done
 }
 
 # What DIRTY=1 released from the clone: every binary, README and name
@@ -335,5 +371,6 @@ check "notices cover every file of others linked in" notices_cover_links
 check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in the tarballs" text_files
 check "README.txt files plain text, each with its own steps" shipped_readmes
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
+check "the same under Wine posing as the kit's oldest Windows, then the plug-in's" kit_checks_examples_as_oldest
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 finish "$tally"

@@ -286,12 +286,16 @@ opens_with() {
   esac
 }
 
-# holds FILE TEXT, lacks FILE TEXT: what a text must say, and must not.
+# holds FILE TEXT, lacks FILE TEXT: what a text must say, and must not,
+# however its lines break.
+one_line() {
+  tr -d '\r' <"$1" | tr '\n' ' ' | tr -s ' '
+}
 holds() {
-  tr -d '\r' <"$1" | grep -qF -- "$2" || fault "$1 does not say: $2"
+  one_line "$1" | grep -qF -- "$2" || fault "$1 does not say: $2"
 }
 lacks() {
-  ! tr -d '\r' <"$1" | grep -qF -- "$2" || fault "$1 says: $2"
+  ! one_line "$1" | grep -qF -- "$2" || fault "$1 says: $2"
 }
 
 # program_version FIRST COMMAND...: COMMAND --version prints a line that

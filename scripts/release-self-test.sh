@@ -36,7 +36,7 @@ passes() {
 # release-check.sh, and one definition: a second would silently replace the
 # first.
 every_check_exercised() {
-  helpers="fault archive_listing le_words linked_files"
+  helpers="fault archive_listing le_words linked_files one_line"
   defined=$(sed -n 's/^\([a-z_]*\)() {$/\1/p' scripts/release-checks.sh)
   for f in $defined; do
     echo " $helpers " | grep -q " $f " && continue
@@ -93,6 +93,7 @@ readme_cases() {
   caught "does not open with" opens_with "$(lines_file nowarning "$top" "$commit" "" "The kit runs" "the plug-in." \
     "" "never copy it beside the host")" "never copy it beside the host"
   caught "does not say" holds "$(lines_file nosteps "$top")" "sha256sum -c"
+  passes holds "$(lines_file wrapped "The kit runs on Windows" "7 and later.")" "runs on Windows 7 and later"
   caught "says: sha256sum -c" lacks "$(lines_file linuxsteps "$top" "1. Check it: sha256sum -c")" "sha256sum -c"
 }
 
