@@ -3,7 +3,9 @@
 #include "command_parser.h"
 
 #include <cstdio>
+#include <string>
 
+#include "host_records.h"
 #include "line_error.h"
 #include "text_format.h"
 #include "utf.h"
@@ -480,6 +482,10 @@ Command Via(Parser& parser, std::string_view word) {
   return (parser.*parse)(word);
 }
 
+// The array's help names the highest index a definition holds.
+const std::string ARRAY_HELP =
+    "define an array, elements 0 to 99 (at most " + std::to_string(DEF_HIGHEST_MAX) + "), all 0";
+
 // The commands: their words, their parsers and their help, in the order
 // help lists them.
 struct Entry {
@@ -489,7 +495,7 @@ struct Entry {
   HelpLine help[4];  // the unused ones empty
 };
 
-constexpr Entry COMMANDS[] = {
+const Entry COMMANDS[] = {
     {"int",
      "",
      Via<&Parser::ParseDefine>,
@@ -502,7 +508,7 @@ constexpr Entry COMMANDS[] = {
     {"array",
      "",
      Via<&Parser::ParseArray>,
-     {{"array A[99]", "define an array, elements 0 to 99 (at most 131071), all 0"},
+     {{"array A[99]", ARRAY_HELP},
       {"array B[9] undefined", "an array whose name resolves but has no definition"}}},
     {"set",
      "",
