@@ -116,19 +116,9 @@ bool RunOne(ScriptRunner& runner, const std::string& script, const std::string& 
     return true;
   }
   std::string why;
-  std::FILE* file = from_stdin ? stdin : OpenScript(script, why);
-  if (!file) {
-    Report(why);
-    return false;
-  }
-  LineReader reader(file);
-  runner.Run(reader, from_stdin ? "<stdin>" : script, {});
-  if (std::ferror(file)) {
-    Report("cannot read " + script);
-    runner.CountBad();
-  }
-  if (!from_stdin) std::fclose(file);
-  return true;
+  if (runner.RunFile(script, from_stdin ? "<stdin>" : script, why)) return true;
+  Report(why);
+  return false;
 }
 
 std::string VersionLine(const PluginLibrary& plugin) {

@@ -46,10 +46,13 @@ class ScriptRunner {
   // did. What a command prints is flushed before the next line is read, so
   // that a file or pipe has it line by line.
   void Run(LineSource& reader, const std::string& name, ScriptStyle style);
+  // A script file run as Run runs its lines, "-" standard input; named
+  // `name` in messages. False, with why, when it cannot be opened; one that
+  // cannot be read to its end counts as a bad line, reported as zelhost's.
+  bool RunFile(const std::string& file, const std::string& name, std::string& why);
 
   long long bad() const { return bad_; }  // lines that went wrong, failed expectations among them
   bool quit() const { return quit_; }     // a script said quit or exit
-  void CountBad() { ++bad_; }
 
  private:
   long Lines(LineSource& reader, const std::string& name, ScriptStyle style, int depth);
@@ -68,6 +71,3 @@ class ScriptRunner {
   long long failed_ = 0;
   long long strict_failed_ = 0;
 };
-
-// Opens a script to read as bytes, or says why it cannot be opened.
-std::FILE* OpenScript(const std::string& file, std::string& why);
