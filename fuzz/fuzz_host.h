@@ -13,7 +13,7 @@
 #include "quorvex_api.h"
 
 // The elements that the index word can address.
-constexpr int32_t ADDRESSABLE_HIGHEST = 32768;
+constexpr int32_t ADDRESSABLE_HIGHEST = INDEX_WORD_HIGHEST;
 
 struct FuzzHost {
   int32_t highest = 0;  // highest index of the array A

@@ -8,9 +8,9 @@
 constexpr int32_t TYPE_INTEGER = 1;
 constexpr int32_t TYPE_STRING = 3;
 
-// Room for text in place: the longest result User5 can write (2 x 1025
-// characters and the NUL; the plug-in's zeltext_limits.h holds it to that).
-constexpr int32_t HOST_TEXT_UNITS = 2 * 1025 + 1;
+// Room for text in place, its NUL included: what the host gives every value,
+// the result record of a user function too.
+constexpr int32_t HOST_TEXT_UNITS = 2051;
 
 // A typed value: one per argument and one for the result.
 struct HostValue {
@@ -39,6 +39,10 @@ struct VarRef {
   uint8_t host[6];  // the host's; zero in a reference the plug-in builds
 };
 
+// The element indices the index word holds: 0 to INDEX_WORD_HIGHEST, stored
+// negated, the highest as the word's lowest value.
+constexpr int32_t INDEX_WORD_HIGHEST = 32768;
+
 static_assert(sizeof(VarRef) == 10);
 static_assert(alignof(VarRef) == 2);
 static_assert(offsetof(VarRef, index) == 2);
@@ -49,3 +53,13 @@ static_assert(offsetof(VarRef, host) == 4);
 struct VarDef {
   uint32_t word;
 };
+
+constexpr int DEF_HIGHEST_SHIFT = 7;
+constexpr uint32_t DEF_HIGHEST_MASK = 0x1FFFFu;  // after the shift
+// The highest index a definition can give an array.
+constexpr int32_t DEF_HIGHEST_MAX = static_cast<int32_t>(DEF_HIGHEST_MASK);
+
+// The highest index an array's definition gives; the host's bits are left out.
+inline int32_t ArrayHighestIndex(const VarDef& def) {
+  return static_cast<int32_t>((def.word >> DEF_HIGHEST_SHIFT) & DEF_HIGHEST_MASK);
+}

@@ -28,7 +28,7 @@ HMODULE LoadBesideProgram(std::string& shown) {
   DWORD length = 0;
   while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
              path.size() &&
-         path.size() < 32768) {
+         path.size() <= UNICODE_STRING_MAX_CHARS) {
     path.resize(path.size() * 2);
   }
   size_t folder = length;

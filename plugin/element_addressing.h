@@ -13,11 +13,6 @@
 // the index variable the index word names. Compared with nothing here.
 int32_t ResolveArrayStart(const VarRef& ref);
 
-// Bits 7 to 23 of the definition's first word; the other bits are the host's.
-inline int32_t ArrayHighestIndex(const VarDef& def) {
-  return static_cast<int32_t>((def.word >> 7) & 0x1FFFFu);
-}
-
 // The index word that points a reference at element `index`: the index
 // negated. A run steps the word down by one per element, so that no index is
 // negated anew; an index no run reaches wraps rather than overflows.
@@ -45,6 +40,6 @@ inline bool WordWithinArray(int32_t word, const VarDef& def) {
 // can size the run.
 inline int32_t AddressableCount(int32_t start, int32_t count) {
   if (start < 0 || start > INDEX_WORD_HIGHEST || count < 0) return 0;
-  const int32_t room = INDEX_WORD_HIGHEST - start + 1;  // 1 to 32769
+  const int32_t room = INDEX_WORD_HIGHEST - start + 1;  // at least 1
   return count < room ? count : room;
 }

@@ -13,9 +13,6 @@ constexpr int32_t MAX_ELEMENTS = 1025;
 // The most units of the source one User6 call takes: at most 512 elements.
 constexpr int32_t MAX_SOURCE_UNITS = 1024;
 
-// The index word holds element indices 0 to 32768, stored negated.
-constexpr int32_t INDEX_WORD_HIGHEST = 32768;
-
 // The host's result record must hold User5's longest text and its NUL.
-static_assert(HOST_TEXT_UNITS == 2 * MAX_ELEMENTS + 1,
-              "HOST_TEXT_UNITS is the room of User5's longest result");
+static_assert(2 * MAX_ELEMENTS + 1 <= HOST_TEXT_UNITS,
+              "User5's longest result fits the host's text room");

@@ -1,7 +1,8 @@
 // Variable names as DBGetVar and the test API read them, and what they denote.
 // The syntax:
 //   NAME        a variable
-//   NAME[12]    an array element by literal index, 0 to 32768 (1 to 5 digits)
+//   NAME[12]    an array element by literal index, 0 to INDEX_WORD_HIGHEST
+//               (1 to 5 digits)
 //   NAME[IDX]   an array element whose index is the integer variable IDX
 // NAME and IDX: a letter or '_', then letters, digits and '_' (ASCII), at most
 // QVX_NAME_MAX units. No spaces anywhere. The scan stops at the first unit
@@ -33,7 +34,7 @@ std::optional<ParsedName> ParseName(const char16_t* text, bool* bad_index = null
 // A plain NAME, without index.
 std::optional<std::u16string_view> ParsePlainName(const char16_t* text);
 
-constexpr int32_t LITERAL_INDEX_MAX = 32768;
+constexpr int32_t LITERAL_INDEX_MAX = INDEX_WORD_HIGHEST;
 
 // Nonzero when the name denotes a variable (an index only on an array, an
 // index variable only of integer kind); ref is filled only then, as DBGetVar

@@ -78,8 +78,8 @@ QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t 
 //
 // Names DBGetVar accepts, with no spaces anywhere:
 //   NAME        the variable; index word 0
-//   NAME[12]    an array with a literal index of 1 to 5 digits, 0 to 32768,
-//               stored negated (32768 gives -32768); not compared with the
+//   NAME[12]    an array with a literal index of 1 to 5 digits, 0 to
+//               INDEX_WORD_HIGHEST, stored negated; not compared with the
 //               array's highest index
 //   NAME[IDX]   an array with the integer variable IDX; index word = IDX's number
 // An index on a variable that is not an array, an index variable that is not
@@ -149,8 +149,9 @@ struct QvxCall {
 
 // Why a name denotes no variable.
 enum {
-  QVX_NAME_SYNTAX = 1,         // not NAME, NAME[12] or NAME[IDX] at all
-  QVX_NAME_BAD_INDEX = 2,      // NAME[...] with an index that is neither 0 to 32768 nor a name
+  QVX_NAME_SYNTAX = 1,  // not NAME, NAME[12] or NAME[IDX] at all
+  QVX_NAME_BAD_INDEX =
+      2,  // NAME[...] with an index that is neither 0 to INDEX_WORD_HIGHEST nor a name
   QVX_NAME_UNKNOWN = 3,        // no variable NAME
   QVX_NAME_NOT_ARRAY = 4,      // an index on a variable that is not an array
   QVX_NAME_UNKNOWN_INDEX = 5,  // no variable IDX
@@ -198,6 +199,6 @@ QUORVEX_API void QvxPrepareResult(QvxGuardedResult* result);
 QUORVEX_API int32_t QvxResultGuardIntact(const QvxGuardedResult* result);
 
 constexpr int32_t QVX_NAME_MAX = 32;
-constexpr int32_t QVX_HIGHEST_MAX = 131071;
+constexpr int32_t QVX_HIGHEST_MAX = DEF_HIGHEST_MAX;
 constexpr int32_t QVX_TEXT_MAX = 65535;
 }

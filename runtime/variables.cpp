@@ -20,9 +20,13 @@ uint16_t NumberOfDefinition(int32_t ordinal) {
   return static_cast<uint16_t>((static_cast<int64_t>(ordinal) * NUMBER_STRIDE) % MAX_VARIABLES + 1);
 }
 
-// Highest index in bits 7..23; every other bit set, so that a reader that
-// forgets the shift or the mask gets a wrong highest index.
-constexpr uint32_t DEF_NOISE = 0xFF00007Fu;
+// Every bit but the highest index's set, so that a reader that forgets the
+// shift or the mask gets a wrong highest index.
+constexpr uint32_t DEF_NOISE = ~(DEF_HIGHEST_MASK << DEF_HIGHEST_SHIFT);
+
+uint32_t DefinitionWord(int32_t highest) {
+  return DEF_NOISE | (static_cast<uint32_t>(highest) << DEF_HIGHEST_SHIFT);
+}
 
 // The host's six bytes of a reference to a number, as DBGetVar fills them.
 struct HostBytes {
@@ -86,14 +90,14 @@ void Variable::MakeArray(int32_t highest, bool with_definition) {
     elements_.resize(static_cast<size_t>(highest) + 1);
   highest_ = highest;
   has_definition = with_definition;
-  def.word = DEF_NOISE | (static_cast<uint32_t>(highest) << 7);
+  def.word = DefinitionWord(highest);
 }
 
 // The dropped elements keep their values, out of reach, until the storage is
 // zeroed for its next use.
 void Variable::Shrink(int32_t highest) {
   highest_ = highest;
-  def.word = DEF_NOISE | (static_cast<uint32_t>(highest) << 7);
+  def.word = DefinitionWord(highest);
 }
 
 void Database::Clear() {

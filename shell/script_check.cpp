@@ -24,22 +24,14 @@ std::string FileName(const std::string& path) {
 // why, when it cannot be opened.
 bool RunCaptured(UserFunctions functions, const std::string& script, const CheckOptions& options,
                  std::string& output, std::string& why) {
-  std::FILE* file = OpenScript(script, why);
-  if (file == nullptr) return false;
   std::ostringstream out;
   std::ostringstream err;
   Session session(functions, out);
   ScriptRunner runner(session, out, err);
   runner.Strict(options.strict);
   runner.Prelude(options.commands);
-  LineReader reader(file);
-  runner.Run(reader, FileName(script), {});
-  if (std::ferror(file)) {
-    // In the output compared, as zelhost run on the script would say it.
-    err << "zelhost: cannot read " << FileName(script) << "\n";
-    runner.CountBad();
-  }
-  std::fclose(file);
+  // A read error is in the output compared, as zelhost run on the script says it.
+  if (!runner.RunFile(script, FileName(script), why)) return false;
   output = out.str() + "--- standard error\n" + err.str() + "--- exit status " +
            (runner.bad() == 0 ? "0" : "1") + "\n";
   return true;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "command_parser.h"
 #include "files.h"
@@ -39,8 +40,6 @@ std::vector<std::string> Messages(const std::string& error) {
   return {error};
 }
 
-}  // namespace
-
 // A folder opens on Linux and fails only when read, but not on Windows: it
 // is refused here, the same in both builds.
 std::FILE* OpenScript(const std::string& file, std::string& why) {
@@ -52,6 +51,26 @@ std::FILE* OpenScript(const std::string& file, std::string& why) {
   return opened;
 }
 
+enum class ScriptRead { Whole, CannotOpen, CannotRead };
+
+// The one place a script's lines are read, for a script and for read: opens
+// the file (standard input is open already), gives its lines to run and
+// closes it; why says what failed.
+ScriptRead ReadScript(const std::string& file, std::FILE* standard_input, const std::string& name,
+                      const std::function<void(LineSource&)>& run, std::string& why) {
+  std::FILE* lines = standard_input != nullptr ? standard_input : OpenScript(file, why);
+  if (lines == nullptr) return ScriptRead::CannotOpen;
+  LineReader reader(lines);
+  run(reader);
+  const bool whole = std::ferror(lines) == 0;
+  if (lines != standard_input) std::fclose(lines);
+  if (whole) return ScriptRead::Whole;
+  why = "cannot read " + name;
+  return ScriptRead::CannotRead;
+}
+
+}  // namespace
+
 void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle style) {
   session_.Start();
   expectations_ = 0;
@@ -62,7 +81,9 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
     StringLines prelude(prelude_);
     Lines(prelude, "-e", {}, 0);
   }
+  const long long bad_before = bad_;
   if (!quit_) Lines(reader, name, style, 0);
+  if (style.forgiven) bad_ = bad_before;
   if (style.heading) out_ << "\n";
   out_ << std::flush;
   std::string summary;
@@ -75,6 +96,17 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
                (strict_failed_ == 1 ? " line" : " lines") + " failed under --strict";
   }
   if (!summary.empty()) err_ << name << ": " << summary << std::endl;
+}
+
+bool ScriptRunner::RunFile(const std::string& file, const std::string& name, std::string& why) {
+  std::FILE* standard_input = file == "-" ? stdin : nullptr;
+  auto run = [&](LineSource& lines) { Run(lines, name, {}); };
+  const ScriptRead read = ReadScript(file, standard_input, name, run, why);
+  if (read == ScriptRead::CannotRead) {
+    ++bad_;
+    err_ << "zelhost: " << why << std::endl;
+  }
+  return read != ScriptRead::CannotOpen;
 }
 
 // Gives the number of the last line run. Ctrl-C in an interactive session
@@ -134,16 +166,13 @@ std::string ScriptRunner::ReadFile(const std::string& file, int depth) {
   if (depth == READ_DEPTH_MAX) {
     return "read goes deeper than " + std::to_string(READ_DEPTH_MAX) + " files";
   }
+  long ran = 0;
+  auto run = [&](LineSource& lines) { ran = Lines(lines, file, {}, depth + 1); };
   std::string why;
-  std::FILE* opened = OpenScript(file, why);
-  if (opened == nullptr) return why;
-  LineReader reader(opened);
-  const long ran = Lines(reader, file, {}, depth + 1);
-  const bool failed = std::ferror(opened) != 0;
-  std::fclose(opened);
-  if (StopRequested()) {
+  const ScriptRead read = ReadScript(file, nullptr, file, run, why);
+  if (read != ScriptRead::CannotOpen && StopRequested()) {
     return "read " + file + " stopped by Ctrl-C " +
            (ran == 0 ? "before its first line" : "after line " + std::to_string(ran));
   }
-  return failed ? "cannot read " + file : "";
+  return read == ScriptRead::Whole ? "" : why;
 }

@@ -13,6 +13,10 @@
 struct ScriptStyle {
   bool echo = true;     // print the script's lines, commands after "> "
   bool heading = true;  // "== NAME" before them, a blank line after
+  // Lines typed at a prompt: what goes wrong there is reported and then
+  // forgotten, so that it leaves the exit status alone; the -e commands
+  // before them still count.
+  bool forgiven = false;
 };
 
 // Lines held in memory: the -e commands.
@@ -46,10 +50,13 @@ class ScriptRunner {
   // did. What a command prints is flushed before the next line is read, so
   // that a file or pipe has it line by line.
   void Run(LineSource& reader, const std::string& name, ScriptStyle style);
+  // A script file run as Run runs its lines, "-" standard input; named
+  // `name` in messages. False, with why, when it cannot be opened; one that
+  // cannot be read to its end counts as a bad line, reported as zelhost's.
+  bool RunFile(const std::string& file, const std::string& name, std::string& why);
 
   long long bad() const { return bad_; }  // lines that went wrong, failed expectations among them
   bool quit() const { return quit_; }     // a script said quit or exit
-  void CountBad() { ++bad_; }
 
  private:
   long Lines(LineSource& reader, const std::string& name, ScriptStyle style, int depth);
@@ -68,6 +75,3 @@ class ScriptRunner {
   long long failed_ = 0;
   long long strict_failed_ = 0;
 };
-
-// Opens a script to read as bytes, or says why it cannot be opened.
-std::FILE* OpenScript(const std::string& file, std::string& why);
