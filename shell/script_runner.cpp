@@ -85,7 +85,9 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
     Lines(prelude, {"-e", "", 0}, {});
   }
   first_line_.clear();
+  const long long bad_before = bad_;
   if (!quit_) Lines(reader, {name, folder, 0}, style);
+  if (style.forgiven) bad_ = bad_before;
   if (style.heading) out_ << "\n";
   out_ << std::flush;
   std::string summary;
