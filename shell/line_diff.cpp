@@ -70,10 +70,9 @@ std::vector<Edit> Edits(const std::vector<std::string>& a, const std::vector<std
   size_t same_start = 0;
   while (same_start < a.size() && same_start < b.size() && a[same_start] == b[same_start])
     ++same_start;
+  const size_t rest = std::min(a.size(), b.size()) - same_start;
   size_t same_end = 0;
-  while (same_end < a.size() - same_start && same_end < b.size() - same_start &&
-         a[a.size() - 1 - same_end] == b[b.size() - 1 - same_end])
-    ++same_end;
+  while (same_end < rest && a[a.size() - 1 - same_end] == b[b.size() - 1 - same_end]) ++same_end;
   std::vector<Edit> edits;
   for (size_t i = 0; i < same_start; ++i) edits.push_back({' ', &a[i]});
   MiddleEdits(a, b, same_start, a.size() - same_end, b.size() - same_end, edits);

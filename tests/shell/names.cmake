@@ -43,9 +43,9 @@ set(WORKDIR "${home}")
 # On Win32 zelhost expands the wildcards itself, over the wide names and
 # ignoring case, as Windows names do.
 if(EMULATOR)
-  set(ARGS "--check|..\\KÄSE TEST\\Ł?D?.ZEL")
+  set(ARGS "--check|KÄSE TEST\\Ł?D?.ZEL")
   set(EXPECTED_TEXT "${passed}")
-  set(WORKDIR "${home}/Plug-ins Ü")
+  set(WORKDIR "${FOLDER}")
   include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
   set(WORKDIR "${home}")
 endif()
