@@ -2,7 +2,8 @@
 # The Win32 zelhost at a real console: Wine's console on a tmux pane, typed
 # at as a user would. Accented letters and a character above 255 come back
 # whole (the console is read and written in UTF-16), the banner shows, and
-# Ctrl-D on an empty line ends the session with status 0; so do the banner
+# Ctrl-D on an empty line ends the session with status 0, a typo and a
+# failed expect at the prompt reported on the way; so do the banner
 # and the prompt with standard output a pipe. Ctrl-C during a read at the
 # prompt stops the read and the session goes on; twice, it ends zelhost with
 # status 130. Then Ctrl-C while a script runs (standard input a FIFO that
@@ -80,6 +81,11 @@ await 'Y = "Crème" (5 units)'
 type_line 'text Z = "Łódź €"'
 type_line 'show Z'
 await 'Z = "Łódź €" (6 units)'
+# A typo and a failed expect at the prompt are reported and forgotten.
+type_line 'bogus command'
+await "<stdin>:5: unknown command 'bogus'"
+type_line 'expect Y == "Cream"'
+await '<stdin>:6: expected "Cream"'
 console send-keys -t zel C-d
 await_exit 0
 if screen | grep -q -F "not valid UTF-8"; then fail "typed text was refused"; fi
@@ -133,7 +139,7 @@ type_line 'show KEEP'
 await 'KEEP = 8 (0x00000008)' 2
 if screen | grep -q -F 'KEEP = 9'; then fail "a line sent after Ctrl-C ran"; fi
 console send-keys -t zel C-d
-await_exit 1
+await_exit 0
 
 # A second Ctrl-C before the read has stopped ends zelhost with status 130.
 new_fifo

@@ -8,7 +8,9 @@
 // Ctrl-C during a script (each waits on a FIFO for its next line) stops
 // zelhost with status 130. With standard output a pipe the prompt, the
 // banner and the line editor are still there, and the results come through
-// the pipe. Every wait polls with a deadline; nothing sleeps.
+// the pipe. A typo or a failed expect at the prompt is reported and the
+// session still ends with 0. Every wait polls with a deadline; nothing
+// sleeps.
 //
 //   shell_terminal ZELHOST WORKDIR
 #include <fcntl.h>
@@ -316,8 +318,27 @@ void InterruptRead(const std::string& zelhost, const std::string& home) {
   if (terminal.seen.find("KEEP = 9") != std::string::npos) {
     Fail(terminal, "a line sent after Ctrl-C ran");
   }
-  // The stopped read is a line that went wrong.
-  if (status != 1) Fail(terminal, "the session ended with status " + std::to_string(status));
+  // The stopped read was reported at the prompt, and is forgotten.
+  if (status != 0) Fail(terminal, "the session ended with status " + std::to_string(status));
+}
+
+// A mistyped line and a failed expect at the prompt are reported there and
+// leave the exit status alone.
+void ForgivenAtPrompt(const std::string& zelhost, const std::string& home) {
+  Terminal terminal = Start(zelhost, home, nullptr);
+  Await(terminal, "zel> ");
+  Type(terminal, "bogus command\r");
+  Await(terminal, "<stdin>:1: unknown command 'bogus' (try 'help')\r\n");
+  Await(terminal, "zel> ");
+  Type(terminal, "int N = 1\r");
+  Await(terminal, "zel> ");
+  Type(terminal, "expect N == 2\r");
+  Await(terminal, "<stdin>:3: expected 2 (0x00000002), got 1 (0x00000001)\r\n");
+  Await(terminal, "zel> ");
+  Type(terminal, "\x04");
+  Await(terminal, "<stdin>: 1 of 1 expectations failed\r\n");
+  const int status = AwaitExit(terminal);
+  if (status != 0) Fail(terminal, "a typo at the prompt gave status " + std::to_string(status));
 }
 
 // A second Ctrl-C while the read still waits, never to reach a safe point,
@@ -387,6 +408,7 @@ int main(int argc, char** argv) {
     Fail(terminal, "the history file lacks the commands:\n" + history);
   }
   PipedOutput(argv[1], home);
+  ForgivenAtPrompt(argv[1], home);
   InterruptRead(argv[1], home);
   InterruptReadTwice(argv[1], home);
   std::remove((home + "/.zelhost_history").c_str());

@@ -1,5 +1,6 @@
-// UTF-8 <-> UTF-16 by hand: scripts are UTF-8, the host's text and the Win32
-// console are UTF-16, and no locale or platform conversion may take part.
+// UTF-8 <-> UTF-16: scripts and names are UTF-8, the host's text and the
+// Win32 console and wide calls UTF-16, and no locale or platform conversion
+// may take part.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The shell's own UTF-8 and UTF-16 conversions: where a script leaves UTF-8,
-// and the console's UTF-16 both ways.
+// The UTF-8 and UTF-16 conversions: where a script leaves UTF-8, the
+// console's and the wide calls' UTF-16 both ways.
 #include "utf.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,37 @@ TEST(Utf, TheFirstBadByteIsFoundWithItsColumn) {
     EXPECT_EQ(bad.offset, c.offset) << c.bytes;
     if (c.offset != NONE) {
       EXPECT_EQ(bad.column, c.column) << c.bytes;
+    }
+  }
+}
+
+// One sequence at the front, whatever follows it; a byte that starts no
+// well-formed one gives length 0.
+TEST(Utf, Utf8DecodesTheFirstWellFormedSequenceOnly) {
+  struct Case {
+    std::string bytes;
+    char32_t point;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"a\xFF", U'a', 1},
+      {"\xC3\xA8\x80", 0xE8, 2},
+      {"\xE2\x82\xAC\xE2", 0x20AC, 3},
+      {"\xF4\x8F\xBF\xBF\xBF", 0x10FFFF, 4},
+      {"", 0, 0},
+      {"\x80", 0, 0},                  // a continuation byte
+      {"\xE2\x82", 0, 0},              // cut short
+      {"\xE2\x82x", 0, 0},             // cut short before another character
+      {"\xE0\x80\xAF", 0, 0},          // overlong
+      {"\xED\xBF\xBF", 0, 0},          // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},      // above U+10FFFF
+      {"\xF8\x88\x80\x80\x80", 0, 0},  // a five-byte form
+  };
+  for (const Case& c : cases) {
+    const DecodedPoint decoded = DecodeUtf8(c.bytes);
+    EXPECT_EQ(decoded.length, c.length) << testing::PrintToString(c.bytes);
+    if (c.length != 0) {
+      EXPECT_EQ(decoded.point, c.point) << testing::PrintToString(c.bytes);
     }
   }
 }
