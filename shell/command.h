@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "quorvex_api.h"
+
 enum class Function { User5, User6 };
 // The names a script calls the functions by, in the enum's order.
 constexpr const char* FUNCTION_NAMES[] = {"User5", "User6"};
@@ -95,10 +97,10 @@ struct Trace {
   bool on = false;
 };
 
-// How the host's QVReadString behaves from now on.
+// How the host's QVReadString behaves from now on: the stand-in runtime's
+// own mode, as the parser's table of host readstring words gives it.
 struct ReadStringMode {
-  enum class Mode { Normal, Untouched, Unterminated, Filled };
-  Mode mode = Mode::Normal;
+  int32_t mode = QVX_READSTRING_NORMAL;
 };
 
 // expect LEFT == RIGHT or LEFT != RIGHT: a variable, an element or a call on

@@ -3,6 +3,7 @@
 #include "command_parser.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "host_records.h"
@@ -43,6 +44,24 @@ constexpr const char* NO_NUL =
     "set the element itself, as in set A[0] = 0x0041";
 
 constexpr const char* UNTERMINATED = "unterminated text: missing closing '\"'";
+
+// host readstring WORD: the help of each word, which ends its usage, and the
+// stand-in runtime's mode it sets. Parsing and help both read this table.
+struct ReadStringWord {
+  HelpLine help;
+  int32_t mode;
+  constexpr std::string_view Word() const { return help.usage.substr(help.usage.rfind(' ') + 1); }
+};
+
+constexpr ReadStringWord READ_STRING_WORDS[] = {
+    {{"host readstring normal", "QVReadString behaves (as at the start)"}, QVX_READSTRING_NORMAL},
+    {{"host readstring untouched", "QVReadString leaves the buffer as it was"},
+     QVX_READSTRING_UNTOUCHED},
+    {{"host readstring unterminated", "QVReadString fills the buffer without a NUL"},
+     QVX_READSTRING_FILL_NO_NUL},
+    {{"host readstring filled", "QVReadString leaves junk behind the text's NUL"},
+     QVX_READSTRING_FILLED},
+};
 
 // Reads one line left to right. Each Read* skips leading blanks and throws a
 // LineError at the first fault.
@@ -434,13 +453,19 @@ Command Parser::ParseTrace(std::string_view) {
 
 Command Parser::ParseHost(std::string_view) {
   ReadChoice({"readstring"}, "'readstring'");
-  const std::string_view word = ReadChoice({"normal", "untouched", "unterminated", "filled"},
-                                           "'normal', 'untouched', 'unterminated' or 'filled'");
-  using Mode = ReadStringMode::Mode;
-  if (word == "untouched") return ReadStringMode{Mode::Untouched};
-  if (word == "unterminated") return ReadStringMode{Mode::Unterminated};
-  if (word == "filled") return ReadStringMode{Mode::Filled};
-  return ReadStringMode{Mode::Normal};
+  const size_t start = pos_;
+  const std::string_view word = ReadWord();
+  for (const ReadStringWord& choice : READ_STRING_WORDS) {
+    if (word == choice.Word()) return ReadStringMode{choice.mode};
+  }
+  pos_ = start;
+  std::string named;
+  const size_t count = std::size(READ_STRING_WORDS);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) named += i + 1 == count ? " or " : ", ";
+    named += "'" + std::string(READ_STRING_WORDS[i].Word()) + "'";
+  }
+  Fail("expected " + named + ", found " + Found());
 }
 
 // A file name without blanks, or any name in double quotes (taken as it is,
@@ -542,10 +567,8 @@ const Entry COMMANDS[] = {
     {"host",
      "",
      Via<&Parser::ParseHost>,
-     {{"host readstring normal", "QVReadString behaves (as at the start)"},
-      {"host readstring untouched", "QVReadString leaves the buffer as it was"},
-      {"host readstring unterminated", "QVReadString fills the buffer without a NUL"},
-      {"host readstring filled", "QVReadString leaves junk behind the text's NUL"}}},
+     {READ_STRING_WORDS[0].help, READ_STRING_WORDS[1].help, READ_STRING_WORDS[2].help,
+      READ_STRING_WORDS[3].help}},
     {"read",
      "",
      Via<&Parser::ParseRead>,

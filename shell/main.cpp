@@ -30,8 +30,9 @@ constexpr const char* USAGE =
     "--strict makes a call that prints a note fail its line.\n"
     "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
     "Type 'help' for the commands. Exit status: 0 all went well, 1 a line went\n"
-    "wrong or an expect failed, 2 bad options, no plug-in or a script that cannot\n"
-    "be opened, 3 the plug-in crashed, 130 interrupted.\n";
+    "wrong or an expect failed (typed at the prompt: reported only), 2 bad\n"
+    "options, no plug-in or a script that cannot be opened, 3 the plug-in\n"
+    "crashed, 130 interrupted.\n";
 
 struct Options {
   std::string plugin;
@@ -97,11 +98,13 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
 
 // A terminal on standard input gets the banner, a prompt and line editing,
 // wherever standard output goes; Ctrl-C there stops a command, not the
-// session.
+// session, and a line that went wrong there was seen and leaves the exit
+// status alone.
 void RunTerminal(ScriptRunner& runner, const std::string& banner) {
   ScriptStyle style;
   style.echo = false;
   style.heading = false;
+  style.forgiven = true;
   const std::unique_ptr<LineSource> lines = TerminalLines(banner, "zel> ");
   const InterruptStopsCommands interrupt;
   runner.Run(*lines, "<stdin>", style);

@@ -81,7 +81,9 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
     StringLines prelude(prelude_);
     Lines(prelude, "-e", {}, 0);
   }
+  const long long bad_before = bad_;
   if (!quit_) Lines(reader, name, style, 0);
+  if (style.forgiven) bad_ = bad_before;
   if (style.heading) out_ << "\n";
   out_ << std::flush;
   std::string summary;

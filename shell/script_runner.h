@@ -13,6 +13,10 @@
 struct ScriptStyle {
   bool echo = true;     // print the script's lines, commands after "> "
   bool heading = true;  // "== NAME" before them, a blank line after
+  // Lines typed at a prompt: what goes wrong there is reported and then
+  // forgotten, so that it leaves the exit status alone; the -e commands
+  // before them still count.
+  bool forgiven = false;
 };
 
 // Lines held in memory: the -e commands.

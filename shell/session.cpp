@@ -243,20 +243,7 @@ void Session::Run(const Expectation& expect) {
 }
 
 void Session::Run(const ReadStringMode& mode) {
-  switch (mode.mode) {
-    case ReadStringMode::Mode::Normal:
-      QvxSetReadStringMode(QVX_READSTRING_NORMAL);
-      break;
-    case ReadStringMode::Mode::Untouched:
-      QvxSetReadStringMode(QVX_READSTRING_UNTOUCHED);
-      break;
-    case ReadStringMode::Mode::Unterminated:
-      QvxSetReadStringMode(QVX_READSTRING_FILL_NO_NUL);
-      break;
-    case ReadStringMode::Mode::Filled:
-      QvxSetReadStringMode(QVX_READSTRING_FILLED);
-      break;
-  }
+  QvxSetReadStringMode(mode.mode);
 }
 
 void Session::Run(const Help& help) {

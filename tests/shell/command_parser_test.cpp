@@ -84,7 +84,7 @@ struct Describer {
   std::string operator()(const Invoke& c) const { return Describe(c.call); }
   std::string operator()(const Trace& t) const { return t.on ? "trace on" : "trace off"; }
   std::string operator()(const ReadStringMode& m) const {
-    return "readstring " + std::to_string(static_cast<int>(m.mode));
+    return "readstring " + std::to_string(m.mode);  // the runtime's QVX_READSTRING_ value
   }
   std::string operator()(const Expectation& e) const {
     return "expect " + Describe(e.left) + (e.equal ? " == " : " != ") + Describe(e.right);
@@ -170,6 +170,13 @@ TEST(CommandParser, EachFormOfLine) {
       {"User5(User5)", "User5(var User5)"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parsed(c.line), c.meaning) << c.line;
+}
+
+// What help shows as a command's usage is a line the parser takes.
+TEST(CommandParser, EveryUsageHelpShowsParses) {
+  for (const HelpLine& line : HelpFor("")) {
+    EXPECT_EQ(ParseLine(line.usage).error, "") << line.usage;
+  }
 }
 
 TEST(CommandParser, TextLiteralsAreUtf8MadeUtf16) {
