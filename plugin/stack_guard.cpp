@@ -13,22 +13,34 @@ namespace {
 
 constexpr DWORD STACK_BUFFER_OVERRUN = 0xC0000409;  // STATUS_STACK_BUFFER_OVERRUN
 
+// The guard's sources as Windows gives them, each call inlined.
+struct Win32System {
+  __attribute__((no_stack_protector)) static void Time(std::uint32_t& low, std::uint32_t& high) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    low = now.dwLowDateTime;
+    high = now.dwHighDateTime;
+  }
+  __attribute__((no_stack_protector)) static void Counter(std::uint32_t& low, std::uint32_t& high) {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    low = counter.LowPart;
+    high = static_cast<DWORD>(counter.HighPart);
+  }
+  __attribute__((no_stack_protector)) static std::uint32_t ProcessId() {
+    return GetCurrentProcessId();
+  }
+  __attribute__((no_stack_protector)) static std::uint32_t ThreadId() {
+    return GetCurrentThreadId();
+  }
+  __attribute__((no_stack_protector)) static std::uint32_t Ticks() { return GetTickCount(); }
+};
+
 // Unprotected itself: the guard changes while it runs. It runs among the
 // constructors at load, called from the C runtime's startup, so no protected
 // frame of ours is live to find its copy stale.
 __attribute__((constructor, no_stack_protector)) void SeedStackGuard() {
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  const StackGuardSources sources{now.dwLowDateTime,
-                                  now.dwHighDateTime,
-                                  GetCurrentProcessId(),
-                                  GetCurrentThreadId(),
-                                  GetTickCount(),
-                                  counter.LowPart,
-                                  static_cast<DWORD>(counter.HighPart)};
-  __stack_chk_guard = StackGuardSeed(sources);
+  __stack_chk_guard = StackGuardFrom(Win32System{});
 }
 
 }  // namespace

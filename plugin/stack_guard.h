@@ -36,6 +36,22 @@ __attribute__((no_stack_protector)) inline std::uint32_t StackGuardSeed(
   return seed;
 }
 
+// The guard a load draws from what system gives it, read in this order: the
+// system time, the performance counter, the process and thread ids, the
+// ticks. The DLL passes the system's own calls; a test passes given values,
+// so that it can see each source reach the guard. Unprotected, as
+// StackGuardSeed.
+template <typename System>
+__attribute__((no_stack_protector)) std::uint32_t StackGuardFrom(const System& system) {
+  StackGuardSources sources{};
+  system.Time(sources.time_low, sources.time_high);
+  system.Counter(sources.counter_low, sources.counter_high);
+  sources.process_id = system.ProcessId();
+  sources.thread_id = system.ThreadId();
+  sources.ticks = system.Ticks();
+  return StackGuardSeed(sources);
+}
+
 extern "C" {
 // The names are the compiler's.
 // Read by the code that -fstack-protector-strong emits.

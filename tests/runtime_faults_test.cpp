@@ -195,6 +195,41 @@ TEST(RuntimeFaults, EachMisuseCountsOneFaultAndDoesNothing) {
   QvxReset();
 }
 
+// QVWriteInt2's constants are -1, -1, -1, 0 in that order: each one wrong by
+// itself is a fault, and so are the right ones in every other order, so that
+// the host reports a plug-in that passes them shuffled.
+TEST(RuntimeFaults, QVWriteInt2TakesItsConstantsOnlyInTheirOrder) {
+  struct Constants {
+    int32_t a, b, c, d;
+  };
+  const Constants wrong[] = {
+      {0, -1, -1, 0},  {-1, 0, -1, 0},  {-1, -1, 0, 0},  {-1, -1, -1, 1},  // one wrong
+      {0, -1, -1, -1}, {-1, 0, -1, -1}, {-1, -1, 0, -1},                   // reordered
+  };
+  for (const Constants& k : wrong) {
+    const std::string constants = std::to_string(k.a) + ", " + std::to_string(k.b) + ", " +
+                                  std::to_string(k.c) + ", " + std::to_string(k.d);
+    SCOPED_TRACE(constants);
+    Populate();
+    VarRef ref = Ref(u"N");
+    EXPECT_EQ(QVWriteInt2(&ref, 9, k.a, k.b, k.c, k.d), 0);
+    EXPECT_EQ(QvxFaultCount(), 1);
+    EXPECT_EQ(std::string(QvxFirstFault()),
+              "QVWriteInt2: constants " + constants + " instead of -1, -1, -1, 0");
+    int32_t n = 0;
+    QvxGetInt(u"N", &n);
+    EXPECT_EQ(n, 3);
+  }
+  Populate();
+  VarRef ref = Ref(u"N");
+  EXPECT_EQ(QVWriteInt2(&ref, 9, -1, -1, -1, 0), 1);
+  EXPECT_EQ(QvxFaultCount(), 0) << QvxFirstFault();
+  int32_t n = 0;
+  QvxGetInt(u"N", &n);
+  EXPECT_EQ(n, 9);
+  QvxReset();
+}
+
 TEST(RuntimeFaults, OnlyTheFirstIsDescribedAndResetClearsThem) {
   QvxReset();
   EXPECT_STREQ(QvxFirstFault(), "");

@@ -2,8 +2,8 @@
 // process at once, with no unwinding, handler or message. On Windows the guard
 // is the plug-in's own (plugin/stack_guard.cpp, linked in here as in the
 // DLL); the shipped DLL's copy must have been reseeded when it was loaded.
-// Natively glibc's guard does the same work. The seed the plug-in's guard is
-// drawn from is checked on both builds.
+// Natively glibc's guard does the same work. How the plug-in's guard is
+// drawn from what a load reads is checked on both builds, each source alone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +69,50 @@ TEST(StackGuard, TheSeedMixesInEverySource) {
     EXPECT_EQ(StackGuardSeed(alone), VALUES[k]) << "source " << k << " alone";
   }
   EXPECT_EQ(StackGuardSeed(all), 0x08334AD9U);
+}
+
+// A system that gives the values it is given, in place of Windows' calls.
+struct GivenSystem {
+  std::uint32_t time_low, time_high, counter_low, counter_high, process_id, thread_id, ticks;
+  void Time(std::uint32_t& low, std::uint32_t& high) const {
+    low = time_low;
+    high = time_high;
+  }
+  void Counter(std::uint32_t& low, std::uint32_t& high) const {
+    low = counter_low;
+    high = counter_high;
+  }
+  std::uint32_t ProcessId() const { return process_id; }
+  std::uint32_t ThreadId() const { return thread_id; }
+  std::uint32_t Ticks() const { return ticks; }
+};
+
+// What a load reads reaches the guard: a change in any one source, with the
+// others as they were, gives another guard.
+TEST(StackGuard, EverySourceALoadReadsChangesTheGuard) {
+  constexpr GivenSystem BASE{0x89ABCDEF, 0x01D9F00D, 0xFEDCBA98, 0x13579BDF,
+                             0x00001234, 0x00005678, 0x0BADF00D};
+  const struct {
+    const char* source;
+    std::uint32_t GivenSystem::*value;
+  } sources[] = {
+      {"the time's low half", &GivenSystem::time_low},
+      {"the time's high half", &GivenSystem::time_high},
+      {"the counter's low half", &GivenSystem::counter_low},
+      {"the counter's high half", &GivenSystem::counter_high},
+      {"the process id", &GivenSystem::process_id},
+      {"the thread id", &GivenSystem::thread_id},
+      {"the ticks", &GivenSystem::ticks},
+  };
+  const std::uint32_t guard = StackGuardFrom(BASE);
+  EXPECT_EQ(guard, StackGuardSeed({BASE.time_low, BASE.time_high, BASE.process_id, BASE.thread_id,
+                                   BASE.ticks, BASE.counter_low, BASE.counter_high}));
+  for (const auto& s : sources) {
+    SCOPED_TRACE(s.source);
+    GivenSystem changed = BASE;
+    changed.*s.value += 4;  // as the next process's id differs from this one's
+    EXPECT_NE(StackGuardFrom(changed), guard);
+  }
 }
 
 struct SeedCase {

@@ -9,14 +9,20 @@
 # status 130. Then Ctrl-C while a script runs (standard input a FIFO that
 # waits with the next line) stops zelhost with status 130.
 #
-#   console_test.sh WINE_RUN PREFIX BIN_DIR WORKDIR
+# Every wait is for something on screen, with a deadline.
+#
+#   console_test.sh WINE_RUN PREFIX BIN_DIR
 wine_run=$1
 prefix=$2
 bin=$3
-work=$4
-socket=$work/console-test-0.tmux
-fifo=$work/console-test.fifo
 patience=120  # seconds; Wine's first start in a fresh prefix is slow
+
+# The FIFO and tmux's socket in a short folder of the test's own: a name
+# typed at the console must not wrap at its width, nor a socket's name pass
+# the 107 bytes a socket may have, however deep the build folder lies.
+work=$(mktemp -d /tmp/zel-console-XXXXXX) || exit 1
+socket=$work/tmux-0
+fifo=$work/script.zel
 
 unset TMUX
 console() { tmux -u -f /dev/null -S "$socket" "$@"; }
@@ -28,14 +34,17 @@ fail() {
   echo "---" >&2
   exit 1
 }
-trap 'console kill-server 2>/dev/null; rm -f "$fifo" "$socket"' EXIT
+trap 'console kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+# How many times the screen holds text.
+seen() { screen | grep -o -F -- "$1" | wc -l; }
 
 # Polls the screen until it holds text at least count times.
 await() {
   text=$1
   count=${2:-1}
   deadline=$(($(date +%s) + patience))
-  while [ "$(screen | grep -o -F -- "$text" | wc -l)" -lt "$count" ]; do
+  while [ "$(seen "$text")" -lt "$count" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || fail "no \"$text\" (${count} times) in time"
     sleep 0.2
   done
@@ -59,7 +68,7 @@ start() {
   console kill-server 2>/dev/null
   rm -f "$socket"
   runs=$((runs + 1))
-  socket=$work/console-test-$runs.tmux
+  socket=$work/tmux-$runs
   rm -f "$socket"  # a server left by a run that was killed is left alone
   console new-session -d -s zel -x 120 -y 40 \
     "trap '' INT; cd '$bin' && LANG=C.UTF-8 '$wine_run' '$prefix' zelhost.exe $1; echo \"[exit \$?]\"; sleep $patience" ||
@@ -119,34 +128,54 @@ interrupted_read() {
   printf '%b' "$1" >&3
   await "$2"
   console send-keys -t zel C-c
-  sleep 2  # the console's control thread leaves no mark to wait for
 }
 
 # Ctrl-C while a read at the prompt waits on a FIFO for its next lines stops
-# the read there: the lines sent after it do not run, the variables stay.
+# the read at the next line: once it has stopped, the lines sent after do not
+# run, and the variables stay. The console's control thread leaves no mark
+# of having taken Ctrl-C, so the read is fed a line that shows KEEP until
+# it stops, each once the one before has run.
 new_fifo
 start ""
 await "zel>"
 prompts=1
 type_line 'int KEEP = 7'
 interrupted_read 'set KEEP = 8\nshow KEEP\n' 'KEEP = 8 (0x00000008)'
+stopped="read $fifo stopped by Ctrl-C after line"
+shown=1
+deadline=$(($(date +%s) + patience))
+while [ "$(seen "$stopped")" -eq 0 ]; do
+  [ "$(seen 'KEEP = 8 (0x00000008)')" -lt "$shown" ] || {
+    printf 'show KEEP\n' >&3
+    shown=$((shown + 1))
+  }
+  [ "$(date +%s)" -lt "$deadline" ] || fail "the read did not stop"
+  sleep 0.2
+done
 printf 'set KEEP = 9\nshow KEEP\n' >&3
 exec 3>&-
-await "read $fifo stopped by Ctrl-C after line 2"
 prompts=$((prompts + 1))
 await "zel>" "$prompts"
 type_line 'show KEEP'
-await 'KEEP = 8 (0x00000008)' 2
-if screen | grep -q -F 'KEEP = 9'; then fail "a line sent after Ctrl-C ran"; fi
+await 'KEEP = 8 (0x00000008)' "$shown"  # the line that met the stop did not run
+if screen | grep -q -F 'KEEP = 9'; then fail "a line sent after the read stopped ran"; fi
 console send-keys -t zel C-d
 await_exit 0
 
-# A second Ctrl-C before the read has stopped ends zelhost with status 130.
+# Ctrl-C again before the read has stopped ends zelhost with status 130.
+# One that comes before the control thread has taken the one before may count
+# with it as one, so Ctrl-C is typed again until zelhost ends, each after a
+# second's wait for the end.
 new_fifo
 start ""
 await "zel>"
 interrupted_read 'text T = "x"\nshow T\n' 'T = "x" (1 unit)'
-console send-keys -t zel C-c
+deadline=$(($(date +%s) + patience))
+until [ "$(seen "[exit ")" -gt 0 ]; do
+  [ "$(date +%s)" -lt "$deadline" ] || fail "Ctrl-C again did not end zelhost"
+  console send-keys -t zel C-c
+  sleep 1
+done
 await_exit 130
 exec 3>&-
 

@@ -49,12 +49,20 @@ awk -v dir="$work" '
   END { exit bad }
 ' "$readme" || exit 1
 
+# The words as one command line for sh, each quoted: a path may hold blanks.
+quoted() {
+  for word in "$@"; do
+    printf "'%s' " "$(printf '%s' "$word" | sed "s/'/'\\\\''/g")"
+  done
+}
+
 # The line of zelhost's banner: zelhost at a terminal of its own, its keys
 # from a FIFO that stays open until the banner is out, then says quit.
 banner() {
   keys=$work/keys
   mkfifo "$keys" || return 1
-  (cd "$work" && script -q -e -c "$*" /dev/null <"$keys" >"$work/terminal.out") &
+  command=$(quoted "$@")
+  (cd "$work" && SHELL=/bin/sh script -q -e -c "$command" /dev/null <"$keys" >"$work/terminal.out") &
   exec 4>"$keys"
   deadline=$(($(date +%s) + 120))  # Wine's first start in a fresh prefix is slow
   until grep -q -a 'type help' "$work/terminal.out" 2>/dev/null; do

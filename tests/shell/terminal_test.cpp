@@ -13,6 +13,7 @@
 // sleeps.
 //
 //   shell_terminal ZELHOST WORKDIR
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -32,6 +33,10 @@
 namespace {
 
 constexpr auto PATIENCE = std::chrono::seconds(30);  // a loaded CI machine is slow
+
+// A short folder of the test's own for the FIFOs whose names are typed: a
+// name under a deep checkout would wrap at the terminal's width.
+std::string g_fifo_folder;
 
 struct Terminal {
   int master = -1;
@@ -91,6 +96,17 @@ void Await(Terminal& terminal, const std::string& text, bool piped = false) {
   }
 }
 
+// Reads what the terminal has within ms milliseconds, so that zelhost never
+// blocks on a full terminal while the test waits for something else.
+void Drain(Terminal& terminal, int ms) {
+  pollfd ready{terminal.master, POLLIN, 0};
+  if (poll(&ready, 1, ms) > 0) {
+    char buffer[4096];
+    const ssize_t got = read(terminal.master, buffer, sizeof buffer);
+    if (got > 0) terminal.seen.append(buffer, static_cast<size_t>(got));
+  }
+}
+
 // Keys that reach the terminal before the line editor has left line mode
 // meet the line discipline instead: Ctrl-D there becomes an end of file that
 // raw mode later reads as a NUL. So each key waits for raw mode.
@@ -102,12 +118,7 @@ void AwaitRawMode(Terminal& terminal) {
     if (std::chrono::steady_clock::now() > deadline) {
       Fail(terminal, "the terminal never left line mode");
     }
-    pollfd ready{terminal.master, POLLIN, 0};
-    if (poll(&ready, 1, 1) > 0) {
-      char buffer[4096];
-      const ssize_t got = read(terminal.master, buffer, sizeof buffer);
-      if (got > 0) terminal.seen.append(buffer, static_cast<size_t>(got));
-    }
+    Drain(terminal, 1);
   }
 }
 
@@ -131,12 +142,7 @@ int AwaitExit(Terminal& terminal) {
       terminal.child = -1;
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    pollfd ready{terminal.master, POLLIN, 0};
-    if (poll(&ready, 1, 100) > 0) {
-      char buffer[4096];
-      const ssize_t got = read(terminal.master, buffer, sizeof buffer);
-      if (got > 0) terminal.seen.append(buffer, static_cast<size_t>(got));
-    }
+    Drain(terminal, 100);
   }
   Fail(terminal, "zelhost did not end");
   return -1;
@@ -242,13 +248,29 @@ void AwaitInterruptTaken(const Terminal& terminal) {
   }
 }
 
-std::string MakeFifo(const std::string& home) {
-  std::string fifo = home + "/script.zel";
+std::string MakeFifo() {
+  std::string fifo = g_fifo_folder + "/script.zel";
   if (mkfifo(fifo.c_str(), 0600) != 0) {
     std::perror("mkfifo");
     std::exit(1);
   }
   return fifo;
+}
+
+// The FIFO's writing end, once zelhost has opened it to read: an open that
+// waited for a reader would wait for ever if zelhost never came.
+int OpenScript(Terminal& terminal, const std::string& fifo) {
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  for (;;) {
+    const int script = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (script >= 0) {
+      fcntl(script, F_SETFL, fcntl(script, F_GETFL) & ~O_NONBLOCK);
+      return script;
+    }
+    if (errno != ENXIO) Fail(terminal, "cannot open the FIFO");
+    if (std::chrono::steady_clock::now() > deadline) Fail(terminal, "zelhost never opened " + fifo);
+    Drain(terminal, 1);
+  }
 }
 
 void Send(Terminal& terminal, int script, const std::string& lines) {
@@ -262,8 +284,7 @@ void Send(Terminal& terminal, int script, const std::string& lines) {
 int InterruptedRead(Terminal& terminal, const std::string& fifo, const std::string& lines,
                     const std::string& shown) {
   Type(terminal, "read " + fifo + "\r");
-  const int script = open(fifo.c_str(), O_WRONLY);
-  if (script < 0) Fail(terminal, "cannot open the FIFO");
+  const int script = OpenScript(terminal, fifo);
   Send(terminal, script, lines);
   Await(terminal, shown);
   TypeNow(terminal, "\x03");
@@ -298,7 +319,7 @@ void PipedOutput(const std::string& zelhost, const std::string& home) {
 // Ctrl-C during a read at the prompt (the file a FIFO that waits with its
 // next lines) stops it there; the variables and the session go on.
 void InterruptRead(const std::string& zelhost, const std::string& home) {
-  const std::string fifo = MakeFifo(home);
+  const std::string fifo = MakeFifo();
   Terminal terminal = Start(zelhost, home, nullptr);
   Await(terminal, "zel> ");
   Type(terminal, "int KEEP = 7\r");
@@ -344,7 +365,7 @@ void ForgivenAtPrompt(const std::string& zelhost, const std::string& home) {
 // A second Ctrl-C while the read still waits, never to reach a safe point,
 // ends zelhost as Ctrl-C during a script does.
 void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
-  const std::string fifo = MakeFifo(home);
+  const std::string fifo = MakeFifo();
   Terminal terminal = Start(zelhost, home, nullptr);
   Await(terminal, "zel> ");
   const int script =
@@ -359,10 +380,9 @@ void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
 
 // A script that waits for its next line on a FIFO is stopped by Ctrl-C.
 void InterruptScript(const std::string& zelhost, const std::string& home) {
-  const std::string fifo = MakeFifo(home);
+  const std::string fifo = MakeFifo();
   Terminal terminal = Start(zelhost, home, fifo.c_str());
-  const int script = open(fifo.c_str(), O_WRONLY);
-  if (script < 0) Fail(terminal, "cannot open the FIFO");
+  const int script = OpenScript(terminal, fifo);
   Send(terminal, script, "text T = \"x\"\nshow T\n");
   Await(terminal, "T = \"x\" (1 unit)");
   TypeNow(terminal, "\x03");
@@ -384,6 +404,11 @@ int main(int argc, char** argv) {
   }
   std::string home = std::string(argv[2]) + "/terminal-home-XXXXXX";
   if (mkdtemp(home.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  g_fifo_folder = "/tmp/zel-terminal-XXXXXX";
+  if (mkdtemp(g_fifo_folder.data()) == nullptr) {
     std::perror("mkdtemp");
     return 1;
   }
@@ -414,5 +439,6 @@ int main(int argc, char** argv) {
   std::remove((home + "/.zelhost_history").c_str());
   InterruptScript(argv[1], home);
   rmdir(home.c_str());
+  rmdir(g_fifo_folder.c_str());
   return 0;
 }
