@@ -11,7 +11,7 @@
 
 #include "byte_reader.h"
 #include "fuzz_check.h"
-#include "platform_heap.h"
+#include "heap_hooks.h"
 #include "zel_string.h"
 
 namespace {

@@ -25,9 +25,11 @@ class PluginLibrary {
   bool loaded() const { return error_.empty(); }
   const std::string& error() const { return error_; }  // what went wrong, naming the file
   UserFunctions functions() const { return functions_; }
-  // The version the plug-in carries, as MAJOR.MINOR.PATCH, or "" for none:
-  // natively an ELF note "zeltext" of type 1, on Win32 the FILEVERSION of
-  // its VERSIONINFO resource.
+  // The version the plug-in carries, as its build named it (MAJOR.MINOR.PATCH,
+  // then +dirty for a release of uncommitted changes), or "" for none:
+  // natively the text of its ELF note "zeltext" of type 1, on Win32 the
+  // ProductVersion of its VERSIONINFO resource, or the FILEVERSION numbers
+  // of one without that text.
   std::string version() const;
 
  private:

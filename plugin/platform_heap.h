@@ -12,6 +12,7 @@
 #else
 
 #include <cstddef>
+#include <cstdlib>
 
 inline constexpr unsigned GMEM_FIXED = 0;
 
@@ -20,17 +21,11 @@ void* GlobalAlloc(unsigned flags, std::size_t bytes);
 // Returns null, as the system call does on success.
 void* GlobalFree(void* block);
 
-// Native builds only: lets a test see every request and release, and make a
-// request fail. Either callback may be null.
-struct HeapHooks {
-  void* context;
-  // Sees a request before it is served; false makes it fail.
-  bool (*on_alloc)(void* context, std::size_t bytes);
-  // Sees a block just before it is released.
-  void (*on_free)(void* context, void* block);
-};
-
-// Null removes the hooks. The hooks must outlive their installation.
-void SetHeapHooks(const HeapHooks* hooks);
+// The C heap's block for a request: a zero-byte request still gets a block
+// of its own, as on Windows. The plug-in's GlobalAlloc and the tests' serve
+// from it.
+inline void* CHeapBlock(std::size_t bytes) {
+  return std::malloc(bytes == 0 ? 1 : bytes);
+}
 
 #endif

@@ -1,28 +1,13 @@
-// GlobalAlloc and GlobalFree over the C heap, for the native build.
+// GlobalAlloc and GlobalFree over the C heap, for the native plug-in.
 #include <cstdlib>
 
 #include "platform_heap.h"
 
-namespace {
-const HeapHooks* g_installed_hooks = nullptr;
-}  // namespace
-
-void SetHeapHooks(const HeapHooks* hooks) {
-  g_installed_hooks = hooks;
-}
-
 void* GlobalAlloc(unsigned /*flags*/, std::size_t bytes) {
-  const HeapHooks* hooks = g_installed_hooks;
-  if (hooks != nullptr && hooks->on_alloc != nullptr && !hooks->on_alloc(hooks->context, bytes)) {
-    return nullptr;
-  }
-  // A zero-byte request still gets a block of its own, as on Windows.
-  return std::malloc(bytes == 0 ? 1 : bytes);
+  return CHeapBlock(bytes);
 }
 
 void* GlobalFree(void* block) {
-  const HeapHooks* hooks = g_installed_hooks;
-  if (hooks != nullptr && hooks->on_free != nullptr) hooks->on_free(hooks->context, block);
   std::free(block);
   return nullptr;
 }

@@ -1,6 +1,7 @@
-// The command line and the file system on Win32 through the wide API: each
-// name is converted from and to the shell's UTF-8 here, and nowhere else
-// (char16_t and wchar_t are the same units there).
+// The command line and the file system on Win32 through the wide API: the
+// arguments and the names of files converted from and to the shell's UTF-8
+// (char16_t and wchar_t are the same units there). The console's text is
+// terminal_win32.cpp's to convert, the plug-in's path the loader's.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>

@@ -334,7 +334,7 @@ Operand Session::Invoke(const Operand& call) {
              pointers.empty() ? nullptr : pointers.data());
   }
   std::vector<QvxCall> log(static_cast<size_t>(QvxLogCount()));
-  for (size_t i = 0; i < log.size(); ++i) QvxLogGet(static_cast<int32_t>(i), &log[i]);
+  log.resize(static_cast<size_t>(QvxLogCopy(0, static_cast<int32_t>(log.size()), log.data())));
   if (trace_) {
     for (const QvxCall& made : log) out_ << "  " << FormatHostCall(made) << "\n";
   }

@@ -146,6 +146,10 @@ elf)
   expect_subset "NEEDED of $plugin" "$("$objdump" -p "$plugin" | awk '$1 == "NEEDED" { print $2 }')" libquorvex.so
   expect_subset "undefined symbols of $plugin" "$("$nm" -D --undefined-only "$plugin" | awk '{ print $NF }')" "$ops"
   expect_split_debug "$plugin"
+  # The heap hooks are the tests'; the plug-in that ships has the plain calls.
+  if [ -f "$plugin.debug" ] && "$nm" -C "$plugin.debug" | grep -qE 'SetHeapHooks|g_installed_hooks'; then
+    fail "$plugin holds the tests' heap hooks"
+  fi
   expect_subset "stack cookie failure routine among undefined symbols of $plugin" \
     "$("$nm" -D --undefined-only "$plugin" | awk '{ sub(/@.*/, "", $NF); print $NF }')" __stack_chk_fail
   # Through a file: llvm-objcopy cannot write to /dev/stdout.

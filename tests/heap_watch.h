@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform_heap.h"
+#if !defined(_WIN32)
+#include "heap_hooks.h"
+#endif
 
 struct HeapCall {
   bool alloc;         // a request, else a release

@@ -414,7 +414,8 @@ void HostTest::ExpectUntouchedFrom(int32_t from) {
 
 std::vector<QvxCall> HostTest::Log() {
   std::vector<QvxCall> calls(static_cast<size_t>(QvxLogCount()));
-  for (size_t i = 0; i < calls.size(); ++i) QvxLogGet(static_cast<int32_t>(i), &calls[i]);
+  calls.resize(
+      static_cast<size_t>(QvxLogCopy(0, static_cast<int32_t>(calls.size()), calls.data())));
   return calls;
 }
 

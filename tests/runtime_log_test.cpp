@@ -62,6 +62,32 @@ TEST_F(RuntimeLog, EntriesHoldTheRawBytesAndResults) {
   EXPECT_EQ(QvxLogGet(0, nullptr), 0);
 }
 
+// A window of the log at once: the calls from first on, as many as there
+// are up to count; nothing for a window that starts outside the log.
+TEST_F(RuntimeLog, CopiesAWindowOfTheLog) {
+  QvxLogClear();
+  VarRef ref{};
+  for (const char16_t* name : {u"a", u"b", u"c"}) DBGetVar(&ref, name);
+  const struct {
+    int32_t first;
+    int32_t count;
+    std::u16string names;  // one letter for each call copied
+  } cases[] = {
+      {0, 3, u"abc"}, {1, 1, u"b"}, {1, 5, u"bc"}, {0, 0, u""},
+      {3, 1, u""},    {4, 1, u""},  {-1, 2, u""},  {0, -1, u""},
+  };
+  for (const auto& c : cases) {
+    QvxCall calls[6];
+    std::memset(calls, 0, sizeof calls);
+    const int32_t copied = QvxLogCopy(c.first, c.count, calls);
+    std::u16string names;
+    for (const QvxCall& call : calls) names += call.name;
+    EXPECT_EQ(copied, static_cast<int32_t>(c.names.size())) << c.first << ", " << c.count;
+    EXPECT_EQ(names, c.names) << c.first << ", " << c.count;
+  }
+  EXPECT_EQ(QvxLogCopy(0, 1, nullptr), 0);
+}
+
 TEST_F(RuntimeLog, FailedLookupLogsZeroRefAndTruncatedName) {
   std::u16string name(100, u'n');
   VarRef ref;
