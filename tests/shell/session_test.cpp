@@ -454,7 +454,8 @@ TEST(Session, HelpListsTheCommandsOrOne) {
     EXPECT_NE(all.out.find("\n  " + std::string(word)), std::string::npos) << word;
   }
   EXPECT_EQ(RunLines({EmptyText, Zero}, {"help exit"}).out,
-            "  quit                           stop: no further line or script runs (exit too)\n");
+            "  quit                           end this script (the next still runs) or the prompt "
+            "(exit too)\n");
   const std::string set = RunLines({EmptyText, Zero}, {"help set"}).out;
   EXPECT_EQ(set.substr(0, 12), "  set N = 7 ");
   EXPECT_NE(set.find("  set P = P + N - 1 "), std::string::npos);
