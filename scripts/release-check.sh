@@ -55,15 +55,6 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ] && [ -z "$(g
   committed=true
 fi
 
-# The files a fresh clone would hold, as they are now in the working tree.
-tree_files() {
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -co --exclude-standard | while read -r f; do [ -f "$f" ] && echo "$f"; done
-  else
-    find . \( -path ./build -o -path ./dist -o -name .git \) -prune -o -type f -print
-  fi
-}
-
 # release_in DIR: make's release in DIR, into DIR/dist.
 release_in() {
   (cd "$1" && ./scripts/release.sh dist)
@@ -230,9 +221,10 @@ kit_warning="The QUORVEX.dll in this kit is a stand-in for the host's own runtim
  never copy it beside the host, whose QUORVEX.dll it would replace."
 
 # readme VERSION ZIP-README KIT-README TARBALL-README: plain text under the
-# version and the commit, the README's headers underlined; each with its own
-# platform's steps and none of the other's; the kit's opens with the warning
-# never to deploy its stand-in.
+# version and the commit, the README's headers underlined, whole sentences,
+# the reference for script writers; each with its own platform's steps and
+# none of the other's; the kit's opens with the warning never to deploy its
+# stand-in.
 readme_files() {
   sed -n 's/^#\{1,6\} //p' README.md | tr -d '`' >"$work/titles"
   for f in "$2" "$3" "$4"; do
@@ -240,6 +232,8 @@ readme_files() {
     readme_top "$f" "$1"
     readme_headers "$f" "$work/titles"
     lacks "$f" zeltext-VERSION-
+    carries_reference "$f"
+    whole_sentences "$f"
   done
   holds "$2" "certutil -hashfile" && lacks "$2" "sha256sum -c" && lacks "$2" "On Linux"
   holds "$2" "32-bit (x86)" && holds "$2" "Get-FileHash"

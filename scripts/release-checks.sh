@@ -228,6 +228,29 @@ readme_headers() {
   [ -z "$bad" ] || fault "$1: headers not underlined:" $bad
 }
 
+# carries_reference FILE: the script writer's reference, so that a README
+# that sends its reader to what is documented holds it: both functions and
+# their limits.
+carries_reference() {
+  for said in "User5(name, count)" "User6(source, name)" 1024 1025 32768 "When a call goes wrong"; do
+    tr -d '\r' <"$1" | grep -qF -- "$said" || fault "$1 lacks the reference for script writers: no [$said]"
+  done
+}
+
+# whole_sentences FILE: no sentence that lost a mark with the Markdown's code
+# marks: empty parentheses, one opening on a comma, or a lone sign between two
+# words or after a parenthesis ("after > and", "(= lines").
+whole_sentences() {
+  text=$(tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//' | tr '\n' ' ' | tr -s ' ')
+  for pattern in '(^|[^[:alnum:]_])\( ?\)' '\( ?[,;:]' '[,;:] ?\)' \
+    ' (after|before|with|by|at|is) [^[:alnum:][:space:]"]{1,3} (and|or|is|are|the|a|each|to)[ ,.;]' \
+    ' (after|before|with|by|at) [^[:alnum:][:space:]"]{1,3}[.,;]' \
+    '\( ?[^[:alnum:][:space:]"()-]{1,3} [[:alpha:]]'; do
+    found=$(printf '%s\n' "$text" | grep -oE -- ".{0,30}$pattern.{0,10}") &&
+      fault "$1: a sentence without what its marks held: $(printf '%s\n' "$found" | head -n 1)"
+  done
+}
+
 # opens_with FILE SENTENCE: the paragraph after the version lines holds
 # SENTENCE, however the lines break.
 opens_with() {

@@ -86,6 +86,23 @@ readme_cases() {
   caught "none of the README's headers" readme_headers "$(lines_file noheader "$top")" "$titles"
   caught "does not open with" opens_with "$(lines_file nowarning "$top" "$commit" "" "The kit runs" "the plug-in." \
     "" "never copy it beside the host")" "never copy it beside the host"
+  reference=$(lines_file reference "$top" "$commit" "" "User5(name, count): elements to text" \
+    "User6(source, name): text to elements" "1024 characters" "1025 elements" "0 to 32768" "When a call goes wrong")
+  passes carries_reference "$reference"
+  caught "no [User5(name, count)]" carries_reference "$(lines_file kitonly "$top" "$commit" "" "The kit runs" \
+    "the plug-in as documented.")"
+  grep -v 1024 "$reference" >"$fixtures/nolimit"
+  caught "no [1024]" carries_reference "$fixtures/nolimit"
+  # Sentences as pandoc leaves them when the code marks held their meaning.
+  for broken in "A = array [0..99] (, no definition for one without)." \
+    "It prints each command after > and each call's result after =." "the result (= lines) follows" \
+    "the arguments ( ) are" "a list (a, b, ) of"; do
+    caught "a sentence without what its marks held" whole_sentences "$(lines_file broken "$top" "$commit" "" \
+      "Some words come first, and" "$broken")"
+  done
+  passes whole_sentences "$(lines_file whole "$top" "$commit" "" "It prints each command after \">\" and each" \
+    "result after \"=\". User5() and User5(3, \"A\") are calls; equal (\"==\"); == or != (-1 gives 255)." \
+    "-   an item;" "-   another.")"
   caught "does not say" holds "$(lines_file nosteps "$top")" "sha256sum -c"
   caught "says: sha256sum -c" lacks "$(lines_file linuxsteps "$top" "1. Check it: sha256sum -c")" "sha256sum -c"
 }

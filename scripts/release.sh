@@ -64,11 +64,12 @@ if ! grep -q "^## \[${version%"$suffix"}\] - [0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\$"
   exit 1
 fi
 
-# readme TITLE SECTION LEAVE-OUT: plain text from the README's blocks between
-# "SECTION: begin" and "SECTION: end" comments, without those of LEAVE-OUT
-# (the other platform's steps), under the version and the commit. The
-# archives' names there carry this release's version, not VERSION (but for
-# +dirty, whose longer names would widen the table past 80 columns).
+# readme TITLE SECTIONS LEAVE-OUT: plain text from the README's blocks between
+# "SECTION: begin" and "SECTION: end" comments, for each of SECTIONS in turn,
+# without those of LEAVE-OUT (the other platform's steps), under the version
+# and the commit. The archives' names there carry this release's version, not
+# VERSION (but for +dirty, whose longer names would widen the table past 80
+# columns).
 readme() {
   named=$version
   [ -z "$suffix" ] || named=VERSION
@@ -76,12 +77,14 @@ readme() {
   echo "Built from commit $commit of $(date -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)"
   [ -z "$suffix" ] || echo "and changes to it that were not committed"
   echo
-  awk -v keep="$2" -v drop="$3" '
-    index($0, "<!-- " keep ": begin -->") { on = 1; next }
-    index($0, "<!-- " keep ": end -->") { on = 0; print ""; next }
-    index($0, "<!-- " drop ": begin -->") { off = 1; next }
-    index($0, "<!-- " drop ": end -->") { off = 0; next }
-    on && !off' README.md | sed "s/zeltext-VERSION-/zeltext-$named-/g" |
+  for keep in $2; do
+    awk -v keep="$keep" -v drop="$3" '
+      index($0, "<!-- " keep ": begin -->") { on = 1; next }
+      index($0, "<!-- " keep ": end -->") { on = 0; print ""; next }
+      index($0, "<!-- " drop ": begin -->") { off = 1; next }
+      index($0, "<!-- " drop ": end -->") { off = 0; next }
+      on && !off' README.md
+  done | sed "s/zeltext-VERSION-/zeltext-$named-/g" |
     pandoc -f markdown-smart -t plain --columns=78 --lua-filter scripts/readme-plain.lua | sed 's/ *$//'
 }
 
@@ -137,7 +140,7 @@ kit="$stage/kit"
 mkdir -p "$kit/examples"
 cp "$w32/zelhost.exe" "$w32/QUORVEX.dll" "$w32/zeltext.dll" "$kit/"
 cp examples/*.zel examples/*.out "$kit/examples/"
-readme "zelhost, to try the plug-in on Windows" kit-readme none >"$kit/README.txt"
+readme "zelhost, to try the plug-in on Windows" "kit-readme reference" none >"$kit/README.txt"
 stage "$kit" crlf "zelhost.exe=$w32/zelhost.exe.map" "QUORVEX.dll=$w32/QUORVEX.dll.map" "zeltext.dll=$w32/zeltext.dll.map"
 
 linux_name=zeltext-$version-linux-x86_64
