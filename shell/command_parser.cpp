@@ -572,7 +572,8 @@ const Entry COMMANDS[] = {
     {"read",
      "",
      Via<&Parser::ParseRead>,
-     {{"read FILE", "run the commands of a script file in this host"}}},
+     {{"read FILE", "run the commands of a script file in this host"},
+      {"read \"my setup.zel\"", "a name from the reading file's folder; typed, the current one"}}},
     {"help",
      "",
      Via<&Parser::ParseHelp>,
@@ -581,7 +582,7 @@ const Entry COMMANDS[] = {
     {"quit",
      "exit",
      Via<&Parser::ParseQuit>,
-     {{"quit", "stop: no further line or script runs (exit too)"}}},
+     {{"quit", "end this script (the next still runs) or the prompt (exit too)"}}},
 };
 
 const Entry* Find(std::string_view word) {

@@ -15,6 +15,9 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 
 bool IsFolder(const std::string& path);
 
+// remove by a UTF-8 name; false when there was nothing to remove or it failed.
+bool RemoveFile(const std::string& path);
+
 // The names of the files (not folders) in folder, in no order; false when
 // it cannot be listed.
 bool FileNamesIn(const std::string& folder, std::vector<std::string>& names);

@@ -42,6 +42,10 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(Units(Wide(path)), Units(Wide(mode)));
 }
 
+bool RemoveFile(const std::string& path) {
+  return _wremove(Units(Wide(path))) == 0;
+}
+
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Units(Wide(path)));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -21,11 +21,12 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
-    "       zelhost [--plugin PATH] [--strict] [-e COMMAND ...] --check|--update SCRIPT ...\n"
+    "       zelhost [--plugin PATH] [--strict] --check|--update SCRIPT ...\n"
     "       zelhost --version\n"
     "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
     "--check compares each script's output with the .out file beside it (a folder:\n"
-    "its *.zel); --update writes those files.\n"
+    "its *.zel); --update writes those files. A script whose run fails passes only\n"
+    "when its first line is '# zelhost: fails'.\n"
     "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
     "--strict makes a call that prints a note fail its line.\n"
     "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
@@ -53,10 +54,22 @@ bool CheckableScripts(const Options& options) {
     if (script == "-" || script.empty()) refused = "standard input with --check or --update";
   }
   if (options.scripts.empty()) refused = "--check or --update without a script";
-  if (refused == nullptr) return true;
-  Report(refused);
-  std::cerr << USAGE;
-  return false;
+  if (refused != nullptr) {
+    Report(refused);
+    std::cerr << USAGE;
+    return false;
+  }
+  if (!options.commands.empty()) {
+    Report("-e cannot go with --check or --update: a script's expected output is its own");
+    return false;
+  }
+  for (const std::string& script : options.scripts) {
+    if (IsFolder(script)) {
+      Report("no scripts (*.zel) in " + script);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
@@ -156,7 +169,7 @@ int main(int argc, char** argv) {
   }
   InstallCrashGuard();
   if (options.check || options.update) {
-    const CheckOptions check{options.update, options.strict, options.commands};
+    const CheckOptions check{options.update, options.strict};
     return CheckScripts(plugin.functions(), options.scripts, check, std::cout);
   }
   Session session(plugin.functions(), std::cout);
@@ -171,7 +184,6 @@ int main(int argc, char** argv) {
   }
   for (const std::string& script : options.scripts) {
     if (!RunOne(runner, script, banner)) return 2;
-    if (runner.quit()) break;
   }
   std::cout << std::flush;
   return runner.bad() == 0 ? 0 : 1;

@@ -3,10 +3,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <sstream>
 
 #include "files.h"
+#include "line_diff.h"
+#include "paths.h"
 #include "report.h"
+#include "script_list.h"
 #include "script_runner.h"
 #include "session.h"
 
@@ -14,26 +18,33 @@ namespace {
 
 // A Windows program writes text with CR LF, as Notepad expects.
 constexpr const char* LINE_END = WINDOWS_NAMES ? "\r\n" : "\n";
+// Of a run that failed, this many lines of its standard error are shown.
+constexpr size_t ERROR_LINES_SHOWN = 10;
 
-std::string FileName(const std::string& path) {
-  const size_t cut = path.find_last_of(PATH_SEPARATORS);
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+struct Captured {
+  std::string output;  // as the expected files hold it
+  std::string errors;  // its standard error part
+  bool failed = false;
+  bool marked = false;  // its first line says it is meant to fail
+};
 
-// The script's output as the project's expected files hold it; false, with
-// why, when it cannot be opened.
+// False, with why, when the script cannot be opened.
 bool RunCaptured(UserFunctions functions, const std::string& script, const CheckOptions& options,
-                 std::string& output, std::string& why) {
+                 Captured& run, std::string& why) {
   std::ostringstream out;
   std::ostringstream err;
   Session session(functions, out);
   ScriptRunner runner(session, out, err);
   runner.Strict(options.strict);
-  runner.Prelude(options.commands);
   // A read error is in the output compared, as zelhost run on the script says it.
   if (!runner.RunFile(script, FileName(script), why)) return false;
-  output = out.str() + "--- standard error\n" + err.str() + "--- exit status " +
-           (runner.bad() == 0 ? "0" : "1") + "\n";
+  std::string first = runner.first_line();
+  while (!first.empty() && (first.back() == ' ' || first.back() == '\t')) first.pop_back();
+  run.failed = runner.bad() != 0;
+  run.marked = first == FAILURE_MARK;
+  run.errors = err.str();
+  run.output = out.str() + "--- standard error\n" + run.errors + "--- exit status " +
+               (run.failed ? "1" : "0") + "\n";
   return true;
 }
 
@@ -57,57 +68,88 @@ bool WriteWhole(const std::string& path, const std::string& text) {
   return std::fclose(file) == 0 && written;
 }
 
-std::vector<std::string> Lines(std::string_view text) {
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.remove_prefix(3);
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    text.remove_prefix(std::min(end + 1, text.size()));
-  }
-  return lines;
+// What a run that does not pass gave, beside its expected file, for diff,
+// a merge tool or --update to follow.
+std::string KeepGot(const std::string& expected_file, const std::string& output) {
+  const std::string got = expected_file + ".new";
+  if (WriteWhole(got, output)) return "what it gave is in " + got;
+  return "cannot write " + got + ": " + std::strerror(errno);
 }
 
-void ReportDifference(std::ostream& out, const std::string& script,
-                      const LineDifference& difference) {
-  out << script << ": its output differs from " << ExpectedFile(script) << " at line "
-      << difference.line << ":\n";
-  out << "  expected: " << (difference.expected_ended ? "(its end)" : difference.expected) << "\n";
-  out << "  got:      " << (difference.actual_ended ? "(its end)" : difference.actual) << "\n";
+// "" when the run's verdict is the one its mark says it is meant to give.
+std::string WrongVerdict(const Captured& run) {
+  const std::string mark = std::string(" (its first line ") + FAILURE_MARK + ")";
+  if (run.failed && !run.marked) return "its run failed, and it is not marked as meant to" + mark;
+  if (!run.failed && run.marked)
+    return "it is marked as meant to fail" + mark + ", but its run did not";
+  return "";
+}
+
+// The first lines of the run's standard error, which say why it failed.
+void ShowErrors(std::ostream& out, const std::string& errors) {
+  std::istringstream lines(errors);
+  std::string line;
+  size_t shown = 0;
+  while (std::getline(lines, line)) {
+    if (shown++ < ERROR_LINES_SHOWN) out << "  " << line << "\n";
+  }
+  if (shown > ERROR_LINES_SHOWN) out << "  ... " << shown - ERROR_LINES_SHOWN << " more\n";
+}
+
+int UpdateOne(const std::string& script, const Captured& run, std::ostream& out) {
+  const std::string expected_file = ExpectedFile(script);
+  if (const std::string wrong = WrongVerdict(run); !wrong.empty()) {
+    Report(script + ": " + wrong + "; " + expected_file + " is not written, " +
+           KeepGot(expected_file, run.output));
+    ShowErrors(std::cerr, run.errors);
+    return 1;
+  }
+  RemoveFile(expected_file + ".new");
+  std::string expected;
+  if (ReadWhole(expected_file, expected) && UnifiedDiff(expected, run.output, "", "").empty())
+    return 0;
+  if (WriteWhole(expected_file, run.output)) {
+    out << "wrote " << expected_file << "\n";
+    return 0;
+  }
+  Report("cannot write " + expected_file + ": " + std::strerror(errno));
+  return 2;
+}
+
+int CheckOne(const std::string& script, const Captured& run, std::ostream& out) {
+  const std::string expected_file = ExpectedFile(script);
+  std::string expected;
+  if (!ReadWhole(expected_file, expected)) {
+    Report("no expected output " + expected_file + " for " + script +
+           " (zelhost --update writes it); " + KeepGot(expected_file, run.output));
+    return 2;
+  }
+  const std::string wrong = WrongVerdict(run);
+  const std::string diff = UnifiedDiff(expected, run.output, expected_file, expected_file + ".new");
+  if (wrong.empty() && diff.empty()) {
+    RemoveFile(expected_file + ".new");
+    return 0;
+  }
+  if (!wrong.empty()) {
+    out << script << ": " << wrong << "; its standard error:\n";
+    ShowErrors(out, run.errors);
+  }
+  if (!diff.empty())
+    out << script << ": its output differs from " << expected_file << ":\n" << diff;
+  out << script << ": " << KeepGot(expected_file, run.output) << "\n";
+  return 1;
 }
 
 // One script: 0 as expected (or written), 1 not, 2 no script or no file.
 int CheckOne(UserFunctions functions, const std::string& script, const CheckOptions& options,
              std::ostream& out) {
-  std::string actual;
+  Captured run;
   std::string why;
-  if (!RunCaptured(functions, script, options, actual, why)) {
+  if (!RunCaptured(functions, script, options, run, why)) {
     Report(why);
     return 2;
   }
-  const std::string expected_file = ExpectedFile(script);
-  std::string expected;
-  const bool have = ReadWhole(expected_file, expected);
-  if (options.update) {
-    if (have && FirstDifference(expected, actual).line == 0) return 0;
-    if (WriteWhole(expected_file, actual)) {
-      out << "wrote " << expected_file << "\n";
-      return 0;
-    }
-    Report("cannot write " + expected_file + ": " + std::strerror(errno));
-    return 2;
-  }
-  if (!have) {
-    Report("no expected output " + expected_file + " for " + script +
-           " (zelhost --update writes it)");
-    return 2;
-  }
-  const LineDifference difference = FirstDifference(expected, actual);
-  if (difference.line == 0) return 0;
-  ReportDifference(out, script, difference);
-  return 1;
+  return options.update ? UpdateOne(script, run, out) : CheckOne(script, run, out);
 }
 
 }  // namespace
@@ -115,25 +157,8 @@ int CheckOne(UserFunctions functions, const std::string& script, const CheckOpti
 std::string ExpectedFile(const std::string& script) {
   const size_t dot = script.size() >= 4 ? script.size() - 4 : std::string::npos;
   const bool zel =
-      dot != std::string::npos && (script.compare(dot, 4, ".zel") == 0 ||
-                                   (WINDOWS_NAMES && script.compare(dot, 4, ".ZEL") == 0));
+      dot != std::string::npos && NameMatches(".zel", script.substr(dot), WINDOWS_NAMES);
   return (zel ? script.substr(0, dot) : script) + ".out";
-}
-
-LineDifference FirstDifference(const std::string& expected, const std::string& actual) {
-  const std::vector<std::string> want = Lines(expected);
-  const std::vector<std::string> got = Lines(actual);
-  LineDifference difference;
-  for (size_t i = 0; i < want.size() || i < got.size(); ++i) {
-    difference.expected_ended = i >= want.size();
-    difference.actual_ended = i >= got.size();
-    if (!difference.expected_ended && !difference.actual_ended && want[i] == got[i]) continue;
-    difference.line = i + 1;
-    if (!difference.expected_ended) difference.expected = want[i];
-    if (!difference.actual_ended) difference.actual = got[i];
-    return difference;
-  }
-  return {};
 }
 
 int CheckScripts(UserFunctions functions, const std::vector<std::string>& scripts,

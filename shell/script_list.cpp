@@ -29,7 +29,10 @@ std::vector<std::string> Expand(const std::string& argument, bool folders) {
   if (folders && IsFolder(argument)) {
     const bool ends_in_separator =
         std::string_view(PATH_SEPARATORS).find(argument.back()) != std::string_view::npos;
-    return Matching(argument, ends_in_separator ? argument : argument + PATH_SEPARATOR, "*.zel");
+    std::vector<std::string> found =
+        Matching(argument, ends_in_separator ? argument : argument + PATH_SEPARATOR, "*.zel");
+    if (found.empty()) found.push_back(argument);
+    return found;
   }
   if (!WINDOWS_NAMES) return {argument};
   const size_t cut = argument.find_last_of(PATH_SEPARATORS);

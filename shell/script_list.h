@@ -1,7 +1,8 @@
 // The scripts zelhost's arguments name. On Win32 an argument with * or ? in
 // its file name stands for the files it matches, as cmd leaves that to the
 // program; for --check a folder stands for every *.zel in it. Either in name
-// order; a pattern that matches nothing stays as it is, to fail when opened.
+// order; a pattern that matches nothing, or a folder without a *.zel, stays
+// as it is, to fail when opened.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 
 #include "command_parser.h"
 #include "files.h"
+#include "paths.h"
 #include "stop_request.h"
 #include "text_format.h"
 #include "utf.h"
@@ -42,47 +43,50 @@ std::vector<std::string> Messages(const std::string& error) {
 
 // A folder opens on Linux and fails only when read, but not on Windows: it
 // is refused here, the same in both builds.
-std::FILE* OpenScript(const std::string& file, std::string& why) {
+std::FILE* OpenScript(const std::string& path, const std::string& shown, std::string& why) {
   errno = 0;
-  const bool folder = IsFolder(file);
+  const bool folder = IsFolder(path);
   if (folder) errno = EISDIR;
-  std::FILE* opened = folder ? nullptr : OpenFile(file, "rb");
-  if (opened == nullptr) why = "cannot open " + file + ": " + std::strerror(errno);
+  std::FILE* opened = folder ? nullptr : OpenFile(path, "rb");
+  if (opened == nullptr) why = "cannot open " + shown + ": " + std::strerror(errno);
   return opened;
 }
 
 enum class ScriptRead { Whole, CannotOpen, CannotRead };
 
 // The one place a script's lines are read, for a script and for read: opens
-// the file (standard input is open already), gives its lines to run and
-// closes it; why says what failed.
-ScriptRead ReadScript(const std::string& file, std::FILE* standard_input, const std::string& name,
+// the file at path (standard input is open already), gives its lines to run
+// and closes it; why says what failed, naming the file as shown.
+ScriptRead ReadScript(const std::string& path, const std::string& shown, std::FILE* standard_input,
                       const std::function<void(LineSource&)>& run, std::string& why) {
-  std::FILE* lines = standard_input != nullptr ? standard_input : OpenScript(file, why);
+  std::FILE* lines = standard_input != nullptr ? standard_input : OpenScript(path, shown, why);
   if (lines == nullptr) return ScriptRead::CannotOpen;
   LineReader reader(lines);
   run(reader);
   const bool whole = std::ferror(lines) == 0;
   if (lines != standard_input) std::fclose(lines);
   if (whole) return ScriptRead::Whole;
-  why = "cannot read " + name;
+  why = "cannot read " + shown;
   return ScriptRead::CannotRead;
 }
 
 }  // namespace
 
-void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle style) {
+void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle style,
+                       const std::string& folder) {
   session_.Start();
+  quit_ = false;
   expectations_ = 0;
   failed_ = 0;
   strict_failed_ = 0;
   if (style.heading) out_ << "== " << name << "\n";
   if (!prelude_.empty()) {
     StringLines prelude(prelude_);
-    Lines(prelude, "-e", {}, 0);
+    Lines(prelude, {"-e", "", 0}, {});
   }
+  first_line_.clear();
   const long long bad_before = bad_;
-  if (!quit_) Lines(reader, name, style, 0);
+  if (!quit_) Lines(reader, {name, folder, 0}, style);
   if (style.forgiven) bad_ = bad_before;
   if (style.heading) out_ << "\n";
   out_ << std::flush;
@@ -100,11 +104,11 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
 
 bool ScriptRunner::RunFile(const std::string& file, const std::string& name, std::string& why) {
   std::FILE* standard_input = file == "-" ? stdin : nullptr;
-  auto run = [&](LineSource& lines) { Run(lines, name, {}); };
-  const ScriptRead read = ReadScript(file, standard_input, name, run, why);
+  auto run = [&](LineSource& lines) { Run(lines, name, {}, FolderOf(file)); };
+  const ScriptRead read = ReadScript(file, file, standard_input, run, why);
   if (read == ScriptRead::CannotRead) {
     ++bad_;
-    err_ << "zelhost: " << why << std::endl;
+    err_ << "zelhost: cannot read " << name << std::endl;
   }
   return read != ScriptRead::CannotOpen;
 }
@@ -112,8 +116,8 @@ bool ScriptRunner::RunFile(const std::string& file, const std::string& name, std
 // Gives the number of the last line run. Ctrl-C in an interactive session
 // stops a read before its next line (one read after Ctrl-C does not run);
 // the session's own lines go on.
-long ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyle style,
-                         int depth) {
+long ScriptRunner::Lines(LineSource& reader, const Place& place, ScriptStyle style) {
+  const int depth = place.depth;
   std::string line;
   bool too_long = false;
   long number = 0;
@@ -123,11 +127,12 @@ long ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyl
     if (!reader.Next(line, too_long)) break;
     if (depth > 0 && StopRequested()) break;
     ++number;
-    const std::string where = name + ":" + std::to_string(number);
+    if (depth == 0 && number == 1) first_line_ = line;
+    const std::string where = place.name + ":" + std::to_string(number);
     const std::vector<std::string> errors =
         too_long ? std::vector<std::string>{"line longer than " + std::to_string(SCRIPT_LINE_MAX) +
                                             " bytes"}
-                 : RunLine(line, where, style, depth);
+                 : RunLine(line, where, place, style);
     out_ << std::flush;
     if (!errors.empty()) ++bad_;
     for (const std::string& error : errors) err_ << where << ": " << error << std::endl;
@@ -138,13 +143,13 @@ long ScriptRunner::Lines(LineSource& reader, const std::string& name, ScriptStyl
 // What went wrong with a line, one message each: under --strict a line that
 // otherwise ran fails by every note it printed.
 std::vector<std::string> ScriptRunner::RunLine(const std::string& line, const std::string& where,
-                                               ScriptStyle style, int depth) {
+                                               const Place& place, ScriptStyle style) {
   const ParseResult parsed = ParseLine(line);
   if (style.echo) Echo(out_, line, parsed);
   if (std::string error = NotUtf8(line); !error.empty()) return {error};
   if (!parsed.error.empty()) return {parsed.error};
   if (const auto* read = std::get_if<Read>(&parsed.command)) {
-    return Messages(ReadFile(read->file, depth));
+    return Messages(ReadFile(read->file, place));
   }
   session_.At(where);
   const std::string error = session_.Run(parsed.command);
@@ -161,15 +166,19 @@ std::vector<std::string> ScriptRunner::RunLine(const std::string& line, const st
 }
 
 // Another file's lines in this host, echoed as a file's are; its bad lines
-// are reported with its own name.
-std::string ScriptRunner::ReadFile(const std::string& file, int depth) {
-  if (depth == READ_DEPTH_MAX) {
+// are reported with its name as the read line gives it. A relative name is
+// taken from the folder of the file that reads it, so that a script finds
+// the files beside it wherever it is run from.
+std::string ScriptRunner::ReadFile(const std::string& file, const Place& from) {
+  if (from.depth == READ_DEPTH_MAX) {
     return "read goes deeper than " + std::to_string(READ_DEPTH_MAX) + " files";
   }
+  const std::string path = PathFrom(from.folder, file);
+  const Place place{file, FolderOf(path), from.depth + 1};
   long ran = 0;
-  auto run = [&](LineSource& lines) { ran = Lines(lines, file, {}, depth + 1); };
+  auto run = [&](LineSource& lines) { ran = Lines(lines, place, {}); };
   std::string why;
-  const ScriptRead read = ReadScript(file, nullptr, file, run, why);
+  const ScriptRead read = ReadScript(path, file, nullptr, run, why);
   if (read != ScriptRead::CannotOpen && StopRequested()) {
     return "read " + file + " stopped by Ctrl-C " +
            (ran == 0 ? "before its first line" : "after line " + std::to_string(ran));

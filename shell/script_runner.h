@@ -48,21 +48,31 @@ class ScriptRunner {
   // A script from its start: a fresh host, the prelude, then its lines, and
   // a count of the expectations and the --strict lines that failed, if any
   // did. What a command prints is flushed before the next line is read, so
-  // that a file or pipe has it line by line.
-  void Run(LineSource& reader, const std::string& name, ScriptStyle style);
+  // that a file or pipe has it line by line. A relative name in read is
+  // taken from folder ("" for the current one). quit ends this script only.
+  void Run(LineSource& reader, const std::string& name, ScriptStyle style,
+           const std::string& folder = "");
   // A script file run as Run runs its lines, "-" standard input; named
-  // `name` in messages. False, with why, when it cannot be opened; one that
-  // cannot be read to its end counts as a bad line, reported as zelhost's.
+  // `name` in messages, and read from the script's own folder. False, with
+  // why, when it cannot be opened; one that cannot be read to its end counts
+  // as a bad line, reported as zelhost's.
   bool RunFile(const std::string& file, const std::string& name, std::string& why);
 
   long long bad() const { return bad_; }  // lines that went wrong, failed expectations among them
-  bool quit() const { return quit_; }     // a script said quit or exit
+  // The first line of the last script run, for --check's mark of a script
+  // meant to fail.
+  const std::string& first_line() const { return first_line_; }
 
  private:
-  long Lines(LineSource& reader, const std::string& name, ScriptStyle style, int depth);
+  struct Place {  // of the lines that run
+    std::string name;
+    std::string folder;
+    int depth = 0;  // of reads
+  };
+  long Lines(LineSource& reader, const Place& place, ScriptStyle style);
   std::vector<std::string> RunLine(const std::string& line, const std::string& where,
-                                   ScriptStyle style, int depth);
-  std::string ReadFile(const std::string& file, int depth);
+                                   const Place& place, ScriptStyle style);
+  std::string ReadFile(const std::string& file, const Place& from);
 
   Session& session_;
   std::ostream& out_;
@@ -70,6 +80,7 @@ class ScriptRunner {
   std::vector<std::string> prelude_;
   long long bad_ = 0;
   bool quit_ = false;
+  std::string first_line_;
   bool strict_ = false;
   long long expectations_ = 0;  // of the script that runs
   long long failed_ = 0;

@@ -181,6 +181,7 @@ void WriteRandom(std::FILE* out, uint64_t seed, int lines) {
 }
 
 void WriteHostile(std::FILE* out) {
+  std::fputs("# zelhost: fails\n", out);
   std::fputs("# lines no script should hold; each gets a message, none stops the shell\n", out);
   std::fputs("text T = \"a\xff\xfe b\"\n", out);       // not UTF-8
   std::fputs("text T = \"\xed\xa0\x80\"\n", out);      // an encoded surrogate

@@ -1,7 +1,9 @@
 # Names beyond ASCII, as a European Windows user has them: in a folder
 # "Käse Test", a script named on the command line, a file it reads, a
 # plug-in given by path, and messages naming files that are not there. The
-# Win32 build must open them all through the wide API, as Linux does.
+# Win32 build must open them all through the wide API, as Linux does. The
+# script's read is taken from its own folder, so --check gives one verdict
+# from that folder, from its parent and from the root.
 #
 #   -DSHELL=program -DEMULATOR=a|b -DPLUGIN=file -DFOLDER=dir -DACTUAL=file
 set(WORKDIR "${FOLDER}/Käse Test")
@@ -9,11 +11,13 @@ file(REMOVE_RECURSE "${WORKDIR}")
 get_filename_component(extension "${PLUGIN}" LAST_EXT)
 file(MAKE_DIRECTORY "${WORKDIR}/Plug-ins Ü")
 file(COPY_FILE "${PLUGIN}" "${WORKDIR}/Plug-ins Ü/zeltëxt${extension}")
-file(WRITE "${WORKDIR}/Łódź.zel" "text CITY = \"Łódź\"\nread \"prüfung 1.zel\"\nread \"fehlt ü.zel\"\nexpect N == 3\n")
+file(WRITE "${WORKDIR}/Łódź.zel" "# zelhost: fails\ntext CITY = \"Łódź\"\nread \"prüfung 1.zel\"\n"
+  "read \"fehlt ü.zel\"\nexpect N == 3\n")
 file(WRITE "${WORKDIR}/prüfung 1.zel" "int N = 3\n")
-file(WRITE "${WORKDIR}/Łódź.out" "== Łódź.zel\n> text CITY = \"Łódź\"\n> read \"prüfung 1.zel\"\n> int N = 3\n"
-  "> read \"fehlt ü.zel\"\n> expect N == 3\n\n--- standard error\n"
-  "Łódź.zel:3: cannot open fehlt ü.zel: No such file or directory\n--- exit status 1\n")
+file(WRITE "${WORKDIR}/Łódź.out" "== Łódź.zel\n# zelhost: fails\n> text CITY = \"Łódź\"\n"
+  "> read \"prüfung 1.zel\"\n> int N = 3\n> read \"fehlt ü.zel\"\n> expect N == 3\n\n"
+  "--- standard error\nŁódź.zel:4: cannot open fehlt ü.zel: No such file or directory\n"
+  "--- exit status 1\n")
 set(ARGS "--plugin|Plug-ins Ü/zeltëxt${extension}|Łódź.zel|Nö.zel")
 file(READ "${WORKDIR}/Łódź.out" EXPECTED_TEXT)
 string(REPLACE "--- exit status 1" "zelhost: cannot open Nö.zel: No such file or directory\n--- exit status 2"
@@ -21,18 +25,45 @@ string(REPLACE "--- exit status 1" "zelhost: cannot open Nö.zel: No such file o
 string(REPLACE "\n" "\\n" EXPECTED_TEXT "${EXPECTED_TEXT}")
 include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
 
-# The same script through --check, against the file beside it.
+# The same script through --check, against the file beside it, from its
+# folder, its parent and the root.
+set(passed "1 of 1 scripts gave their expected output\\n--- standard error\\n--- exit status 0\\n")
 set(ARGS "--plugin|Plug-ins Ü/zeltëxt${extension}|--check|Łódź.zel")
-set(EXPECTED_TEXT "1 of 1 scripts gave their expected output\\n--- standard error\\n--- exit status 0\\n")
+set(EXPECTED_TEXT "${passed}")
 include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+set(home "${WORKDIR}")
+set(WORKDIR "${FOLDER}")
+set(ARGS "--check|Käse Test/Łódź.zel")
+include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+set(WORKDIR /)
+set(ARGS "--check|${home}/Łódź.zel")
+include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+set(WORKDIR "${home}")
 
-# One line of the expected file changed by hand: status 1, and both sides of
-# the first line that differs, with its number.
+# On Win32 zelhost expands the wildcards itself, over the wide names and
+# ignoring case, as Windows names do.
+if(EMULATOR)
+  set(ARGS "--check|KÄSE TEST\\Ł?D?.ZEL")
+  set(EXPECTED_TEXT "${passed}")
+  set(WORKDIR "${FOLDER}")
+  include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+  set(WORKDIR "${home}")
+endif()
+
+# One line of the expected file changed by hand: status 1, a diff naming both
+# sides, and what the run gave beside the script.
 file(READ "${WORKDIR}/Łódź.out" expected)
 string(REPLACE "> int N = 3" "> int N = 4" expected "${expected}")
 file(WRITE "${WORKDIR}/Łódź.out" "${expected}")
-string(CONCAT EXPECTED_TEXT "Łódź.zel: its output differs from Łódź.out at line 4:\\n"
-  "  expected: > int N = 4\\n  got:      > int N = 3\\n"
+set(ARGS "--check|Łódź.zel")
+string(CONCAT EXPECTED_TEXT "Łódź.zel: its output differs from Łódź.out:\\n"
+  "--- Łódź.out\\n+++ Łódź.out.new\\n@@ -2,7 +2,7 @@\\n # zelhost: fails\\n"
+  " > text CITY = \"Łódź\"\\n > read \"prüfung 1.zel\"\\n-> int N = 4\\n+> int N = 3\\n"
+  " > read \"fehlt ü.zel\"\\n > expect N == 3\\n \\n"
+  "Łódź.zel: what it gave is in Łódź.out.new\\n"
   "0 of 1 scripts gave their expected output\\n--- standard error\\n--- exit status 1\\n")
-
 include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+file(READ "${WORKDIR}/Łódź.out.new" got)
+if(NOT got MATCHES "> int N = 3")
+  message(FATAL_ERROR "Łódź.out.new does not hold what the run gave:\n${got}")
+endif()

@@ -1,8 +1,11 @@
 // What --check compares and which files the arguments name: the pattern
-// match of the Win32 wildcards, the first differing line, and the expected
-// file beside a script.
+// match of the Win32 wildcards, the diff of two outputs, the expected file
+// beside a script, and the folder a read is taken from.
 #include <gtest/gtest.h>
 
+#include "files.h"
+#include "line_diff.h"
+#include "paths.h"
 #include "script_check.h"
 #include "script_list.h"
 
@@ -37,24 +40,63 @@ TEST(ScriptList, WildcardsMatchWholeCharacters) {
   EXPECT_TRUE(NameMatches("*.ZEL", "a.zel", true));  // as Windows names are
 }
 
+std::string Diff(const std::string& expected, const std::string& actual) {
+  return UnifiedDiff(expected, actual, "a.out", "a.out.new");
+}
+
 TEST(ScriptCheck, LineEndsAndAByteOrderMarkDoNotCount) {
-  EXPECT_EQ(FirstDifference("\xEF\xBB\xBF== a\r\nb\r\n", "== a\nb\n").line, 0u);
-  EXPECT_EQ(FirstDifference("a\nb", "a\nb\n").line, 0u);
-  const LineDifference changed = FirstDifference("a\nb\nc\n", "a\nB\nc\n");
-  EXPECT_EQ(changed.line, 2u);
-  EXPECT_EQ(changed.expected, "b");
-  EXPECT_EQ(changed.actual, "B");
-  const LineDifference shorter = FirstDifference("a\nb\n", "a\n");
-  EXPECT_EQ(shorter.line, 2u);
-  EXPECT_TRUE(shorter.actual_ended);
-  EXPECT_FALSE(shorter.expected_ended);
-  EXPECT_TRUE(FirstDifference("a\n", "a\n\n").expected_ended);
+  EXPECT_EQ(Diff("\xEF\xBB\xBF== a\r\nb\r\n", "== a\nb\n"), "");
+  EXPECT_EQ(Diff("a\nb", "a\nb\n"), "");
+}
+
+// Each side named; a changed line, a line missing and a blank line added
+// each show as diff -u shows them.
+TEST(ScriptCheck, TheDiffShowsEachSide) {
+  const std::string header = "--- a.out\n+++ a.out.new\n";
+  EXPECT_EQ(Diff("a\nb\nc\n", "a\nB\nc\n"), header + "@@ -1,3 +1,3 @@\n a\n-b\n+B\n c\n");
+  EXPECT_EQ(Diff("a\nb\n", "a\n"), header + "@@ -1,2 +1,1 @@\n a\n-b\n");
+  EXPECT_EQ(Diff("a\n", "a\n\n"), header + "@@ -1,1 +1,2 @@\n a\n+\n");
+  EXPECT_EQ(Diff("", "x\n"), header + "@@ -0,0 +1,1 @@\n+x\n");
+}
+
+std::string Numbered(int from, int to, int changed) {
+  std::string lines;
+  for (int i = from; i <= to; ++i) lines += (i == changed ? "X" : "") + std::to_string(i) + "\n";
+  return lines;
+}
+
+// Three lines of context: changes closer than twice that share a piece,
+// others get their own; the rest of a long diff is counted, not shown.
+TEST(ScriptCheck, TheDiffKeepsItsContextAndItsLength) {
+  const std::string expected = Numbered(1, 30, 0);
+  const std::string two = Diff(expected, Numbered(1, 9, 2) + Numbered(10, 30, 20));
+  EXPECT_NE(two.find("@@ -1,5 +1,5 @@\n 1\n-2\n+X2\n 3\n 4\n 5\n@@ -17,7 +17,7 @@\n"),
+            std::string::npos)
+      << two;
+  const std::string near = Diff(expected, Numbered(1, 5, 2) + Numbered(6, 30, 8));
+  EXPECT_NE(near.find("\n@@ -1,11 +1,11 @@\n"), std::string::npos) << near;
+  EXPECT_EQ(near.find("\n@@", near.find("\n@@") + 1), std::string::npos) << near;
+  std::string all;
+  for (int i = 0; i < 100; ++i) all += "new\n";
+  const std::string capped = Diff(expected, all);
+  EXPECT_NE(capped.find("\n... 91 more lines of the diff\n"), std::string::npos) << capped;
 }
 
 TEST(ScriptCheck, TheExpectedFileLiesBesideTheScript) {
   EXPECT_EQ(ExpectedFile("examples/01-round-trip.zel"), "examples/01-round-trip.out");
   EXPECT_EQ(ExpectedFile("notes"), "notes.out");
   EXPECT_EQ(ExpectedFile("a.zel.txt"), "a.zel.txt.out");
+}
+
+// read takes a relative name from the folder of the file that reads it.
+TEST(ScriptCheck, ANameIsTakenFromTheFolderOfTheScript) {
+  EXPECT_EQ(FolderOf("examples/08-conventions.zel"), "examples/");
+  EXPECT_EQ(FolderOf("08-conventions.zel"), "");
+  EXPECT_EQ(FileName("examples/08-conventions.zel"), "08-conventions.zel");
+  EXPECT_EQ(PathFrom("examples/", "common setup.zel"), "examples/common setup.zel");
+  EXPECT_EQ(PathFrom("", "a.zel"), "a.zel");
+  EXPECT_EQ(PathFrom("examples/", "/tmp/a.zel"), "/tmp/a.zel");
+  EXPECT_EQ(PathFrom("examples/", "C:\\a.zel"), WINDOWS_NAMES ? "C:\\a.zel" : "examples/C:\\a.zel");
 }
 
 }  // namespace

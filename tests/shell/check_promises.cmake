@@ -1,0 +1,106 @@
+# What the README promises of --check and --update, each held here, in a
+# folder "Prüf Ordner" of scripts made for it: a failing run never passes
+# unless its first line says it is meant to fail, --update refuses one that
+# does not; a missing .out is status 2; what a run gave is left beside the
+# script until it passes; --update rewrites a .out that differs, with the
+# build's line ends; a folder without scripts and -e are refused, status 2.
+#
+#   -DSHELL=program -DEMULATOR=a|b -DFOLDER=dir
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(dir "${FOLDER}/Prüf Ordner")
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}/leer Ordner")
+
+# zelhost ARGS...: its standard output, standard error and status, CRs gone.
+function(zelhost)
+  execute_process(COMMAND ${emulator} "${SHELL}" ${ARGN} WORKING_DIRECTORY "${dir}"
+    INPUT_FILE /dev/null OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  string(REPLACE "\r" "" out "${out}")
+  string(REPLACE "\r" "" err "${err}")
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(status "${status}" PARENT_SCOPE)
+endfunction()
+
+# expect(STATUS want [OUT regex] [ERR regex]) after zelhost().
+function(expect what)
+  cmake_parse_arguments(PARSE_ARGV 1 want "" "STATUS;OUT;ERR" "")
+  set(seen "zelhost ${ARGS}: status ${status}\nstandard output:\n${out}\nstandard error:\n${err}")
+  if(NOT status EQUAL want_STATUS)
+    message(FATAL_ERROR "${what}: status ${status}, not ${want_STATUS}\n${seen}")
+  endif()
+  if(DEFINED want_OUT AND NOT out MATCHES "${want_OUT}")
+    message(FATAL_ERROR "${what}: standard output does not hold '${want_OUT}'\n${seen}")
+  endif()
+  if(DEFINED want_ERR AND NOT err MATCHES "${want_ERR}")
+    message(FATAL_ERROR "${what}: standard error does not hold '${want_ERR}'\n${seen}")
+  endif()
+endfunction()
+
+function(expect_file path present)
+  if(present AND NOT EXISTS "${dir}/${path}")
+    message(FATAL_ERROR "${path} is not there")
+  elseif(NOT present AND EXISTS "${dir}/${path}")
+    message(FATAL_ERROR "${path} is there")
+  endif()
+endfunction()
+
+# Two scripts whose runs fail: --update refuses both, and their output kept
+# as .out files by hand does not make --check pass.
+file(WRITE "${dir}/fällt.zel" "int N = 1\nexpect N == 2\n")
+file(WRITE "${dir}/bogus.zel" "bogus command\n")
+zelhost(--update fällt.zel bogus.zel)
+expect("--update of failing scripts" STATUS 1 ERR "zelhost: fällt.zel: its run failed, and it is not marked as meant to \\(its first line # zelhost: fails\\); fällt.out is not written, what it gave is in fällt.out.new\n  fällt.zel:2: expected 2")
+expect_file(fällt.out FALSE)
+expect_file(bogus.out FALSE)
+file(COPY_FILE "${dir}/fällt.out.new" "${dir}/fällt.out")
+file(COPY_FILE "${dir}/bogus.out.new" "${dir}/bogus.out")
+zelhost(--check fällt.zel bogus.zel)
+expect("--check of failing scripts" STATUS 1
+  OUT "bogus.zel: its run failed.*  bogus.zel:1: unknown command 'bogus'.*\n0 of 2 scripts gave their expected output\n$")
+
+# Marked, the same failures are their expected output; the .out.new goes.
+file(WRITE "${dir}/fällt.zel" "# zelhost: fails\nint N = 1\nexpect N == 2\n")
+zelhost(--update fällt.zel)
+expect("--update of a script marked to fail" STATUS 0 OUT "^wrote fällt.out\n")
+expect_file(fällt.out.new FALSE)
+zelhost(--check fällt.zel)
+expect("--check of a script marked to fail" STATUS 0 OUT "^1 of 1 scripts gave")
+# A mark that no longer holds fails too.
+file(WRITE "${dir}/fällt.zel" "# zelhost: fails\nint N = 2\nexpect N == 2\n")
+zelhost(--check fällt.zel)
+expect("--check of a marked script that passes" STATUS 1 OUT "marked as meant to fail")
+expect_file(fällt.out.new TRUE)
+
+# No .out: status 2, and what the run gave beside the script.
+file(WRITE "${dir}/neu.zel" "int N = 1\nshow N\n")
+zelhost(--check neu.zel)
+expect("--check without a .out" STATUS 2 ERR "zelhost: no expected output neu.out for neu.zel")
+expect_file(neu.out.new TRUE)
+
+# --update writes a .out that differs (and only one), with the line ends of
+# the build: CR LF from zelhost.exe.
+file(WRITE "${dir}/neu.out" "stale\n")
+zelhost(--update neu.zel)
+expect("--update of a differing .out" STATUS 0 OUT "^wrote neu.out\nexpected output of 1 of 1")
+expect_file(neu.out.new FALSE)
+file(READ "${dir}/neu.out" written HEX)
+if(EMULATOR)
+  set(ends "0d0a")
+  set(other "[^d]0a")
+else()
+  set(ends "0a")
+  set(other "0d0a")
+endif()
+if(NOT written MATCHES "^3d3d206e65752e7a656c${ends}" OR written MATCHES "${other}")
+  message(FATAL_ERROR "neu.out is not written with the line ends ${ends}: ${written}")
+endif()
+zelhost(--update neu.zel)
+expect("--update of a .out up to date" STATUS 0 OUT "^expected output of 1 of 1")
+
+# Refused before any script runs, without the usage text.
+zelhost(--check "leer Ordner")
+expect("--check of a folder without scripts" STATUS 2 OUT "^$"
+  ERR "^zelhost: no scripts \\(\\*.zel\\) in leer Ordner\n$")
+zelhost(-e "int Q = 1" --check neu.zel)
+expect("-e with --check" STATUS 2 ERR "^zelhost: -e cannot go with --check or --update")
