@@ -7,14 +7,16 @@ TALLY := build/tally.txt
 .PHONY: test demo demo-win32 bench deps clean fuzz lint release $(SUITES)
 
 test: deps
-	@mkdir -p build && rm -f $(TALLY)
+	@mkdir -p build && rm -f $(TALLY) && date +%s >build/test-started
 	@for s in $(SUITES); do ./scripts/run-suite.sh $$s $(TALLY) || true; done
+	@./scripts/deep-path-check.sh $(TALLY) || true
 	@./scripts/release-check.sh $(TALLY) || true
 	@./scripts/fuzz.sh 30 $(TALLY) || true
 	@./scripts/lint.sh $(TALLY) || true
-	@./scripts/summary.sh $(TALLY)
+	@./scripts/summary.sh $(TALLY) $$(cat build/test-started)
 
 # One suite alone: make native, make win32 (under Wine), make asan, make tsan.
+# Each prints one line; its build and tests go to build/PRESET.log.
 $(SUITES): deps
 	@./scripts/run-suite.sh $@
 

@@ -17,6 +17,61 @@ build() {
     cmake --build --preset "$build_preset" -j "$jobs" "$@"
 }
 
+# elapsed STARTED: the time since STARTED (seconds since the epoch), as
+# "1m 05s".
+elapsed() {
+  seconds=$(($(date +%s) - $1))
+  printf '%dm %02ds' $((seconds / 60)) $((seconds % 60))
+}
+
+# failing_tests LOG: each test that ctest's LOG reports failed, with what it
+# printed (ctest's outputOnFailure), the first 60 lines of each, for the
+# first 10 of them.
+failing_tests() {
+  awk '
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / || /^ *Start +[0-9]+: / || /^[0-9]+% tests passed/ {
+      showing = 0
+    }
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ {
+      if (++tests > 10) { more++; next }
+      print "--- " $0
+      showing = 1
+      shown = 0
+      next
+    }
+    showing && ++shown <= 60 { print }
+    END { if (more) print "--- and " more " tests more" }
+  ' "$1"
+}
+
+# log_tail LOG: what says why a build or a run failed: ctest's summary of
+# the run, or else the build's first errors and the log's last lines.
+log_tail() {
+  if grep -q '^[0-9]*% tests passed' "$1"; then
+    echo "--- the end of $1:"
+    sed -n '/^[0-9]*% tests passed/,$p' "$1"
+  else
+    if grep -q -E ' error: |CMake Error' "$1"; then
+      echo "--- the first errors in $1:"
+      grep -m 20 -E ' error: |CMake Error' "$1"
+    fi
+    echo "--- the end of $1:"
+    tail -n 30 "$1"
+  fi
+  echo "---"
+}
+
+# The files a fresh clone would hold, as they are now in the working tree,
+# one a line.
+tree_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -c core.quotePath=false ls-files -co --exclude-standard |
+      while read -r f; do [ -f "$f" ] && echo "$f"; done
+  else
+    find . \( -path ./build -o -path ./dist -o -name .git \) -prune -o -type f -print
+  fi
+}
+
 # The version the native build carries, suffix included.
 built_version() {
   sed -n 's/^#define ZEL_VERSION "\(.*\)"$/\1/p' build/native/generated/zel_version.h
@@ -24,7 +79,8 @@ built_version() {
 
 # check NAME COMMAND...: runs COMMAND with its output in $logs/NAME.log and
 # prints "$area: NAME", with FAILED and the log when it fails or counts a
-# fault (release-checks.sh); counted in passed and failed.
+# fault (release-checks.sh): the whole log if short, else the failing tests
+# that ctest reports in it and its tail; counted in passed and failed.
 passed=0
 failed=0
 faults=0
@@ -39,7 +95,12 @@ check() {
   else
     failed=$((failed + 1))
     echo "$area: $check_name FAILED"
-    cat "$logs/$check_name.log"
+    if [ "$(wc -l <"$logs/$check_name.log")" -le 80 ]; then
+      cat "$logs/$check_name.log"
+    else
+      failing_tests "$logs/$check_name.log"
+      log_tail "$logs/$check_name.log"
+    fi
   fi
 }
 

@@ -10,8 +10,9 @@ area=fuzz
 bin=build/asan/bin
 mkdir -p build/fuzz
 
-if ! build asan; then
+if ! build asan >build/fuzz/build.log 2>&1; then
   echo "fuzz: build failed"
+  log_tail build/fuzz/build.log
   failed=1
   finish "$tally"
   exit 1

@@ -55,15 +55,6 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ] && [ -z "$(g
   committed=true
 fi
 
-# The files a fresh clone would hold, as they are now in the working tree.
-tree_files() {
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -co --exclude-standard | while read -r f; do [ -f "$f" ] && echo "$f"; done
-  else
-    find . \( -path ./build -o -path ./dist -o -name .git \) -prune -o -type f -print
-  fi
-}
-
 # release_in DIR: make's release in DIR, into DIR/dist.
 release_in() {
   (cd "$1" && ./scripts/release.sh dist)

@@ -1,0 +1,47 @@
+#!/bin/sh
+# No test may depend on where the checkout lies. The shell's tests are those
+# that meet its path (they print paths, type them at a terminal, name FIFOs
+# and sockets, run Wine in a prefix under the build): this copies the tree to
+# a folder over 200 characters deep, with blanks and letters beyond ASCII in
+# its names, as a CI runner's workspace or a "My Projects" folder can be, and
+# builds and runs them there, natively and under Wine. With a tally file,
+# appends "deep-path PASSED FAILED", counted in builds.
+#   deep-path-check.sh [TALLY]
+. "$(dirname "$0")/common.sh"
+tally=${1:-}
+area=deep-path
+logs=build/deep-path
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# Outside the checkout, so that the depth is the same wherever it lies.
+top=$(mktemp -d "${TMPDIR:-/tmp}/zel-deep-XXXXXX") || exit 1
+trap 'rm -rf "$top"' EXIT
+deep=$top
+for folder in "My Projects" "Käse Ünterordner für die Überprüfung der Pfade" \
+  "Ärger mit Leerzeichen und Umlauten öäü" "noch eine Ebene tiefer ÄÖÜ ß" \
+  "zeltext – die Prüfung im tiefen Ordner"; do
+  deep=$deep/$folder
+done
+while [ "$(printf '%s' "$deep" | wc -m)" -lt 200 ]; do deep="$deep/Ordner ü"; done
+
+# What a fresh clone would hold, as it is now in the working tree.
+{ mkdir -p "$deep" && tree_files | tar -cf - -T - | tar -xf - -C "$deep"; } >"$logs/copy.log" 2>&1 || {
+  failed=1
+  log_tail "$logs/copy.log"
+  finish "$tally"
+  exit 1
+}
+echo "$deep" >"$logs/folder.txt"
+
+# suite PRESET TARGET...: builds TARGETs of PRESET in the deep copy and runs
+# the shell's tests there.
+suite() {
+  preset=$1
+  shift
+  (cd "$deep" && build "$preset" "$@" && ctest --preset "$preset" -R '^shell_' -E '_NOT_BUILT$' -j "$jobs")
+}
+check "the native shell's tests at a path of $(printf '%s' "$deep" | wc -m) characters" \
+  suite native zelhost make_script shell_terminal
+check "the Win32 shell's tests there, under Wine" suite win32 zelhost make_script
+finish "$tally"
