@@ -58,8 +58,27 @@ void Close(void* handle) {
   FreeLibrary(static_cast<HMODULE>(handle));
 }
 
+// The system's words for the last error, as dlerror gives its own natively:
+// without the line end and the full stop, the first letter small unless
+// the word is in capitals, the file's name for its %1; then the code, which
+// is what a search finds.
 std::string LastError(const char* what, const std::string& shown) {
-  return std::string(what) + " " + shown + " (error " + std::to_string(GetLastError()) + ")";
+  const DWORD code = GetLastError();
+  wchar_t text[512];
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                     text, sizeof text / sizeof text[0], nullptr);
+  std::string words = Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(text), length));
+  while (!words.empty() && std::string_view(" .\r\n").find(words.back()) != std::string::npos) {
+    words.pop_back();
+  }
+  if (const size_t insert = words.find("%1"); insert != std::string::npos) {
+    words.replace(insert, 2, shown);
+  }
+  const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (words.size() > 1 && capital(words[0]) && !capital(words[1])) words[0] += 'a' - 'A';
+  const std::string number = "(error " + std::to_string(code) + ")";
+  return std::string(what) + " " + shown + ": " + (words.empty() ? number : words + " " + number);
 }
 
 // The parameters' types are EnumResourceNamesW's; its context word carries

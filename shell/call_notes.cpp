@@ -12,6 +12,68 @@
 
 namespace {
 
+// Each note's wording beside what help notes says of it, in help's order.
+// A {VALUE} in the wording stands for what the call gave, and help shows it
+// without its braces; help shows only how a note begins.
+const std::vector<NoteLine>& Lines() {
+  static const std::string HIGHEST = std::to_string(INDEX_WORD_HIGHEST);
+  static const std::string SOURCE = std::to_string(MAX_SOURCE_UNITS);
+  static const std::string ELEMENTS = std::to_string(MAX_ELEMENTS);
+  static const std::vector<NoteLine> LINES = {
+      {Note::NoVariable, "{\"NAME\"} names no variable", "",
+       "the host resolves the name to nothing; why, when it knows"},
+      {Note::NoDefinition, "{A} has no definition", " (QVFindVar gives 0)",
+       "the array has none (QVFindVar gives 0): nothing moves"},
+      {Note::StartAbove, "the start index {N} is above", " the highest index of {A}, {H}",
+       "the run starts past the array's highest index"},
+      {Note::StartOutside, "the start index {N} is outside",
+       " what an element reference can hold, 0 to " + HIGHEST,
+       "the start is below 0 or above " + HIGHEST + ", what a reference holds"},
+      {Note::NoElement, "a count of {N} reads no element", "", "User5 with a count of 0 or less"},
+      {Note::ArgumentCount, "{User5} got {N arguments}", "; it takes {WHAT}",
+       "fewer than the two arguments a function takes"},
+      {Note::ArgumentType, "argument {N} is {a text}", "; {User5} takes {WHAT}",
+       "an argument of the wrong type"},
+      {Note::ArgumentsIgnored, "{N arguments} after the second", " ignored",
+       "the arguments past the second are ignored"},
+      {Note::SourceDropped, "{N characters} of the source",
+       " past " + SOURCE + " dropped: User6 takes at most " + SOURCE,
+       "User6 takes " + SOURCE + " characters: the rest are dropped"},
+      {Note::RunEndedAtEnd, "the run ended at {A[N]}", ", the highest index of {A}: {TALLY}",
+       "at the array's end, before User6's text or User5's count"},
+      {Note::RunEndedAtReference, "the run ended after element",
+       " " + HIGHEST + ", the highest an element reference can hold: {TALLY}",
+       "the same at element " + HIGHEST + ", the highest a reference holds"},
+      {Note::CountCapped, "a count of {N} is capped", " at " + ELEMENTS + " elements",
+       "User5 reads at most " + ELEMENTS + " elements"},
+      {Note::AboveByte, "character {N} of the source",
+       ", {U+XXXX}, is above 255: it comes back changed",
+       "the first character User6 stored above 255: it comes back changed"},
+      {Note::NotArray, "{T} is {a text} variable", ", not an array",
+       "User5 or User6 given a variable that is no array"},
+  };
+  return LINES;
+}
+
+// The note's wording with the values in place of its {VALUE}s, in order.
+std::string Say(Note note, const std::vector<std::string>& values) {
+  std::string said;
+  size_t next = 0;
+  for (const NoteLine& line : Lines()) {
+    if (line.note != note) continue;
+    const std::string wording = line.begins + line.rest;
+    for (size_t at = 0; at < wording.size(); ++at) {
+      if (wording[at] != '{') {
+        said += wording[at];
+        continue;
+      }
+      at = wording.find('}', at);
+      if (next < values.size()) said += values[next++];
+    }
+  }
+  return said;
+}
+
 VarRef RefOf(const QvxCall& call) {
   VarRef ref;
   std::memcpy(&ref, call.ref, sizeof ref);
@@ -31,21 +93,18 @@ std::string Plural(int32_t count, const char* one, const char* many) {
 // The count and types the function takes; "" when the arguments have them.
 std::string ArgumentNote(Function function, const std::vector<HostValue>& arguments) {
   const bool user5 = function == Function::User5;
-  const std::string function_name = FunctionName(function);
-  const std::string takes = user5 ? " takes the array's name (a text) and a count (an integer)"
-                                  : " takes the names of a variable and of an array (two texts)";
+  const std::string name = FunctionName(function);
+  const std::string takes = user5 ? "the array's name (a text) and a count (an integer)"
+                                  : "the names of a variable and of an array (two texts)";
   if (arguments.size() < 2) {
-    return function_name + " got " + std::to_string(arguments.size()) +
-           (arguments.size() == 1 ? " argument; it" : " arguments; it") + takes;
+    const auto count = static_cast<int32_t>(arguments.size());
+    return Say(Note::ArgumentCount, {name, Plural(count, "argument", "arguments"), takes});
   }
   const int32_t wanted[2] = {TYPE_STRING, user5 ? TYPE_INTEGER : TYPE_STRING};
   for (size_t i = 0; i < 2; ++i) {
     if (arguments[i].type != wanted[i]) {
-      std::string note = "argument " + std::to_string(i + 1) + " is ";
-      note += TypeName(arguments[i].type);
-      note += "; ";
-      note += function_name;
-      return note + takes;
+      return Say(Note::ArgumentType,
+                 {std::to_string(i + 1), TypeName(arguments[i].type), name, takes});
     }
   }
   return {};
@@ -56,8 +115,8 @@ std::string NoVariable(const QvxCall& call) {
   const char16_t* end = std::char_traits<char16_t>::find(call.name, QVX_NAME_LOG, u'\0');
   const std::u16string_view name(call.name, end ? static_cast<size_t>(end - call.name) : 0);
   // The log keeps only the start of a long name.
-  if (name.size() == QVX_NAME_LOG - 1) return QuoteText(name) + "... names no variable";
-  std::string note = QuoteText(name) + " names no variable";
+  if (name.size() == QVX_NAME_LOG - 1) return Say(Note::NoVariable, {QuoteText(name) + "..."});
+  std::string note = Say(Note::NoVariable, {QuoteText(name)});
   // Past the syntax check a name is NAME or NAME[INDEX], in ASCII.
   const size_t open = name.find(u'[');
   const auto base = [&] { return std::string(name.begin(), name.begin() + open); };
@@ -77,6 +136,13 @@ std::string NoVariable(const QvxCall& call) {
     default:
       return note;
   }
+}
+
+// A variable that is no array, named as a note.
+std::string NotArrayNote(const std::string& name, VariableKind kind) {
+  if (kind == VariableKind::Integer) return Say(Note::NotArray, {name, "an integer"});
+  if (kind == VariableKind::Text) return Say(Note::NotArray, {name, "a text"});
+  return {};
 }
 
 bool MovesElement(const QvxCall& call, uint16_t array) {
@@ -124,16 +190,12 @@ Run RunOf(const std::vector<QvxCall>& log, size_t find) {
 
 // A run that reached no element: where it began.
 std::string NoElement(const Run& run, int32_t count) {
-  if (run.start < 0 || run.start > INDEX_WORD_HIGHEST) {
-    return "the start index " + std::to_string(run.start) + run.from +
-           " is outside what an element reference can hold, 0 to " +
-           std::to_string(INDEX_WORD_HIGHEST);
-  }
+  const std::string start = std::to_string(run.start) + run.from;
+  if (run.start < 0 || run.start > INDEX_WORD_HIGHEST) return Say(Note::StartOutside, {start});
   if (run.start > run.highest) {
-    return "the start index " + std::to_string(run.start) + run.from +
-           " is above the highest index of " + run.array + ", " + std::to_string(run.highest);
+    return Say(Note::StartAbove, {start, run.array, std::to_string(run.highest)});
   }
-  if (count <= 0) return "a count of " + std::to_string(count) + " reads no element";
+  if (count <= 0) return Say(Note::NoElement, {std::to_string(count)});
   return {};
 }
 
@@ -142,16 +204,12 @@ std::string CutShort(const Run& run, int32_t wanted, const char* verb) {
   if (run.moved >= wanted) return {};
   // A faulty plug-in can read any start and still move elements.
   const int64_t last = int64_t{run.start} + run.moved - 1;
-  const std::string tally = ": " + std::to_string(run.moved) + " of " +
-                            Plural(wanted, "element", "elements") + " " + verb;
+  const std::string tally =
+      std::to_string(run.moved) + " of " + Plural(wanted, "element", "elements") + " " + verb;
   if (last == run.highest) {
-    return "the run ended at " + ElementName(run.array, run.highest) + ", the highest index of " +
-           run.array + tally;
+    return Say(Note::RunEndedAtEnd, {ElementName(run.array, run.highest), run.array, tally});
   }
-  if (last == INDEX_WORD_HIGHEST) {
-    return "the run ended after element " + std::to_string(INDEX_WORD_HIGHEST) +
-           ", the highest an element reference can hold" + tally;
-  }
+  if (last == INDEX_WORD_HIGHEST) return Say(Note::RunEndedAtReference, {tally});
   return {};
 }
 
@@ -166,8 +224,7 @@ std::string AboveByte(const QvxCall& read, int32_t stored) {
       const char32_t point = DecodeUtf16(std::u16string_view(text).substr(i)).point;
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
-      return "character " + std::to_string(i + 1) + " of the source, " + code +
-             ", is above 255: it comes back changed";
+      return Say(Note::AboveByte, {std::to_string(i + 1), code});
     }
   }
   return {};
@@ -189,7 +246,7 @@ void Add(std::vector<std::string>& notes, std::string note) {
 void RunNotes(Function function, const std::vector<HostValue>& arguments,
               const std::vector<QvxCall>& log, size_t find, std::vector<std::string>& notes) {
   const Run run = RunOf(log, find);
-  const std::string not_array = NotAnArray(run.array, Lookup(run.array).kind);
+  const std::string not_array = NotArrayNote(run.array, Lookup(run.array).kind);
   Add(notes, not_array);
   const bool user5 = function == Function::User5;
   const int32_t count = user5 ? arguments[1].integer : 0;
@@ -202,8 +259,7 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
     // whole, whatever limit then stopped the run.
     if (run.text_ended) return;
     if (count > MAX_ELEMENTS) {
-      notes.push_back("a count of " + std::to_string(count) + " is capped at " +
-                      std::to_string(MAX_ELEMENTS) + " elements");
+      notes.push_back(Say(Note::CountCapped, {std::to_string(count)}));
     }
     if (not_array.empty()) {
       Add(notes, CutShort(run, count < MAX_ELEMENTS ? count : MAX_ELEMENTS, "read"));
@@ -213,9 +269,8 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
   if (run.source == nullptr || !TextComesWhole()) return;
   const int32_t length = run.source->detail;
   if (length > MAX_SOURCE_UNITS) {
-    notes.push_back(Plural(length - MAX_SOURCE_UNITS, "character", "characters") +
-                    " of the source past " + std::to_string(MAX_SOURCE_UNITS) +
-                    " dropped: User6 takes at most " + std::to_string(MAX_SOURCE_UNITS));
+    const std::string dropped = Plural(length - MAX_SOURCE_UNITS, "character", "characters");
+    notes.push_back(Say(Note::SourceDropped, {dropped}));
   }
   const int32_t taken = length < MAX_SOURCE_UNITS ? length : MAX_SOURCE_UNITS;
   if (not_array.empty()) Add(notes, CutShort(run, (taken + 1) / 2, "written"));
@@ -229,8 +284,8 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
   std::vector<std::string> notes;
   if (std::string note = ArgumentNote(function, arguments); !note.empty()) return {note};
   if (arguments.size() > 2) {
-    notes.push_back(Plural(static_cast<int32_t>(arguments.size() - 2), "argument", "arguments") +
-                    " after the second ignored");
+    const auto past = static_cast<int32_t>(arguments.size() - 2);
+    notes.push_back(Say(Note::ArgumentsIgnored, {Plural(past, "argument", "arguments")}));
   }
   for (size_t i = 0; i < log.size(); ++i) {
     if (log[i].op == QVX_OP_DBGETVAR && log[i].result == 0) {
@@ -239,8 +294,7 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
     }
     if (log[i].op != QVX_OP_QVFINDVAR) continue;
     if (log[i].result == 0) {
-      notes.push_back(VariableName(RefOf(log[i]).number) +
-                      " has no definition (QVFindVar gives 0)");
+      notes.push_back(Say(Note::NoDefinition, {VariableName(RefOf(log[i]).number)}));
     } else {
       RunNotes(function, arguments, log, i, notes);
     }
@@ -249,33 +303,28 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
   return notes;
 }
 
+const std::vector<NoteLine>& NoteLines() {
+  return Lines();
+}
+
+std::string NoteBegins(const NoteLine& line) {
+  std::string shown;
+  for (const char c : line.begins) {
+    if (c != '{' && c != '}') shown += c;
+  }
+  return shown;
+}
+
 const std::vector<HelpLine>& NotesHelp() {
-  static const std::string OUTSIDE = "the start is below 0 or above " +
-                                     std::to_string(INDEX_WORD_HIGHEST) +
-                                     ", what a reference holds";
-  static const std::string DROPPED =
-      "User6 takes " + std::to_string(MAX_SOURCE_UNITS) + " characters: the rest are dropped";
-  static const std::string CAPPED =
-      "User5 reads at most " + std::to_string(MAX_ELEMENTS) + " elements";
-  static const std::string HIGHEST_REF = "the same at element " +
-                                         std::to_string(INDEX_WORD_HIGHEST) +
-                                         ", the highest a reference holds";
-  static const std::vector<HelpLine> NOTES = {
-      {"\"NAME\" names no variable", "the host resolves the name to nothing; why, when it knows"},
-      {"A has no definition", "the array has none (QVFindVar gives 0): nothing moves"},
-      {"the start index N is above", "the run starts past the array's highest index"},
-      {"the start index N is outside", OUTSIDE},
-      {"a count of N reads no element", "User5 with a count of 0 or less"},
-      {"User5 got N arguments", "fewer than the two arguments a function takes"},
-      {"argument N is a text", "an argument of the wrong type"},
-      {"N arguments after the second", "the arguments past the second are ignored"},
-      {"N characters of the source", DROPPED},
-      {"the run ended at A[N]", "at the array's end, before User6's text or User5's count"},
-      {"the run ended after element", HIGHEST_REF},
-      {"a count of N is capped", CAPPED},
-      {"character N of the source",
-       "the first character User6 stored above 255: it comes back changed"},
-      {"T is a text variable", "User5 or User6 given a variable that is no array"},
-  };
-  return NOTES;
+  static const std::vector<std::string> BEGINS = [] {
+    std::vector<std::string> begins;
+    for (const NoteLine& line : Lines()) begins.push_back(NoteBegins(line));
+    return begins;
+  }();
+  static const std::vector<HelpLine> HELP = [] {
+    std::vector<HelpLine> help;
+    for (size_t i = 0; i < Lines().size(); ++i) help.push_back({BEGINS[i], Lines()[i].when});
+    return help;
+  }();
+  return HELP;
 }

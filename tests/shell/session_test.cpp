@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "call_notes.h"
 #include "command_parser.h"
 #include "line_reader.h"
 #include "quorvex_api.h"
@@ -387,6 +388,73 @@ TEST(Session, ALimitIsNotedOnlyWhereTheScriptLosesSomething) {
     EXPECT_EQ(outcome.errors, "") << c.lines.back();
     EXPECT_EQ(Notes(outcome.out.substr(before.size())), c.notes.empty() ? "" : c.notes + "\n")
         << c.lines.back();
+  }
+}
+
+// The note is the line's wording, each {VALUE} standing for any text; only
+// the host's reason for refusing a name may follow it, after ": ".
+bool WordedBy(const std::string& note, const NoteLine& line) {
+  const std::string wording = line.begins + line.rest;
+  size_t at = 0;  // in the note
+  bool after_value = false;
+  for (size_t from = 0;;) {
+    const size_t open = wording.find('{', from);
+    const std::string piece = wording.substr(from, open - from);
+    const size_t found = after_value                                  ? note.find(piece, at)
+                         : note.compare(at, piece.size(), piece) == 0 ? at
+                                                                      : std::string::npos;
+    if (found == std::string::npos) return false;
+    at = found + piece.size();
+    if (open == std::string::npos) break;
+    from = wording.find('}', open) + 1;
+    after_value = true;
+    if (from == wording.size()) return true;  // a value ends the wording
+  }
+  return at == note.size() || (line.note == Note::NoVariable && note.compare(at, 2, ": ") == 0);
+}
+
+// Each note a call prints is worded by one line of those help notes lists,
+// and help notes lists no note that no call prints.
+TEST(Session, EveryNoteIsWordedByItsLineOfHelpNotes) {
+  const std::vector<std::string> lines = {
+      "array A[9]",
+      "array U[3] undefined",
+      "array BIG[40000]",
+      "text T = \"Hello\"",
+      "text P = \"Zo\u00EB \u20AC5\"",
+      "text LONG = \"" + std::string(1030, 'x') + "\"",
+      "int K = 12",
+      "int LOW = -1",
+      "User5(\"NOPE\", 1)",
+      "User5(\"A[X]\", 1)",
+      "User5(\"U\", 2)",
+      "User6(\"T\", \"A[K]\")",
+      "User5(\"A[LOW]\", 1)",
+      "User5(\"A\", 0)",
+      "User5(\"A\")",
+      "User5(\"A\", \"3\")",
+      "User5(\"A\", 1, 2)",
+      "User6(\"LONG\", \"A\")",
+      "User5(\"A\", 2000)",
+      "User6(\"T\", \"BIG[32767]\")",
+      "User6(\"P\", \"A\")",
+      "User5(\"T\", 1)",
+  };
+  const Outcome outcome = RunLines({User5, User6}, lines);
+  EXPECT_EQ(outcome.errors, "");
+  std::vector<bool> printed(NoteLines().size());
+  std::istringstream notes(Notes(outcome.out));
+  for (std::string note; std::getline(notes, note);) {
+    int lines_wording = 0;
+    for (size_t i = 0; i < NoteLines().size(); ++i) {
+      if (!WordedBy(note, NoteLines()[i])) continue;
+      ++lines_wording;
+      printed[i] = true;
+    }
+    EXPECT_EQ(lines_wording, 1) << note;
+  }
+  for (size_t i = 0; i < printed.size(); ++i) {
+    EXPECT_TRUE(printed[i]) << "no call printed " << NoteBegins(NoteLines()[i]);
   }
 }
 
