@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,6 +178,13 @@ TEST(CommandParser, EveryUsageHelpShowsParses) {
   for (const HelpLine& line : HelpFor("")) {
     EXPECT_EQ(ParseLine(line.usage).error, "") << line.usage;
   }
+}
+
+// The array's help gives the highest index a definition can hold.
+TEST(CommandParser, TheArrayHelpGivesTheHighestIndex) {
+  const std::vector<HelpLine> lines = HelpFor("array");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].what, "define an array, elements 0 to 99 (at most 131071), all 0");
 }
 
 TEST(CommandParser, TextLiteralsAreUtf8MadeUtf16) {
