@@ -104,40 +104,18 @@ int UpdateOne(const std::string& script, const Captured& run, std::ostream& out)
     ShowErrors(std::cerr, run.errors);
     return 1;
   }
-  RemoveFile(expected_file + ".new");
-  std::string expected;
-  if (ReadWhole(expected_file, expected) && UnifiedDiff(expected, run.output, "", "").empty())
-    return 0;
-  if (WriteWhole(expected_file, run.output)) {
-    out << "wrote " << expected_file << "\n";
-    return 0;
-  }
-  Report("cannot write " + expected_file + ": " + std::strerror(errno));
-  return 2;
+  return UpdateExpected(expected_file, run.output, out);
 }
 
 int CheckOne(const std::string& script, const Captured& run, std::ostream& out) {
-  const std::string expected_file = ExpectedFile(script);
-  std::string expected;
-  if (!ReadWhole(expected_file, expected)) {
-    Report("no expected output " + expected_file + " for " + script +
-           " (zelhost --update writes it); " + KeepGot(expected_file, run.output));
-    return 2;
-  }
   const std::string wrong = WrongVerdict(run);
-  const std::string diff = UnifiedDiff(expected, run.output, expected_file, expected_file + ".new");
-  if (wrong.empty() && diff.empty()) {
-    RemoveFile(expected_file + ".new");
-    return 0;
-  }
   if (!wrong.empty()) {
     out << script << ": " << wrong << "; its standard error:\n";
     ShowErrors(out, run.errors);
   }
-  if (!diff.empty())
-    out << script << ": its output differs from " << expected_file << ":\n" << diff;
-  out << script << ": " << KeepGot(expected_file, run.output) << "\n";
-  return 1;
+  const int held =
+      CompareWithExpected(script, ExpectedFile(script), run.output, !wrong.empty(), out);
+  return std::max(held, wrong.empty() ? 0 : 1);
 }
 
 // One script: 0 as expected (or written), 1 not, 2 no script or no file.
@@ -153,6 +131,36 @@ int CheckOne(UserFunctions functions, const std::string& script, const CheckOpti
 }
 
 }  // namespace
+
+int CompareWithExpected(const std::string& name, const std::string& expected_file,
+                        const std::string& output, bool keep_anyway, std::ostream& out) {
+  std::string expected;
+  if (!ReadWhole(expected_file, expected)) {
+    Report("no expected output " + expected_file + " for " + name +
+           " (zelhost --update writes it); " + KeepGot(expected_file, output));
+    return 2;
+  }
+  const std::string diff = UnifiedDiff(expected, output, expected_file, expected_file + ".new");
+  if (diff.empty() && !keep_anyway) {
+    RemoveFile(expected_file + ".new");
+    return 0;
+  }
+  if (!diff.empty()) out << name << ": its output differs from " << expected_file << ":\n" << diff;
+  out << name << ": " << KeepGot(expected_file, output) << "\n";
+  return diff.empty() ? 0 : 1;
+}
+
+int UpdateExpected(const std::string& expected_file, const std::string& output, std::ostream& out) {
+  RemoveFile(expected_file + ".new");
+  std::string expected;
+  if (ReadWhole(expected_file, expected) && UnifiedDiff(expected, output, "", "").empty()) return 0;
+  if (WriteWhole(expected_file, output)) {
+    out << "wrote " << expected_file << "\n";
+    return 0;
+  }
+  Report("cannot write " + expected_file + ": " + std::strerror(errno));
+  return 2;
+}
 
 std::string ExpectedFile(const std::string& script) {
   const size_t dot = script.size() >= 4 ? script.size() - 4 : std::string::npos;

@@ -31,5 +31,16 @@ struct CheckOptions {
 int CheckScripts(UserFunctions functions, const std::vector<std::string>& scripts,
                  const CheckOptions& options, std::ostream& out);
 
+// The comparison --check makes, for the project's tests of whole runs too:
+// 0 when output holds the lines of the expected file, 1 when not (a diff on
+// out, under name), 2 when there is no such file. Unless it is 0 (or
+// keep_anyway), output is left in FILE.new, whose name out gets; at 0 that
+// file goes.
+int CompareWithExpected(const std::string& name, const std::string& expected_file,
+                        const std::string& output, bool keep_anyway, std::ostream& out);
+// What --update writes: the expected file, when its lines are not output's
+// (named on out); 0, or 2 when it cannot be written. FILE.new goes.
+int UpdateExpected(const std::string& expected_file, const std::string& output, std::ostream& out);
+
 // The expected-output file of a script: its .zel replaced by .out.
 std::string ExpectedFile(const std::string& script);

@@ -3,7 +3,7 @@
 # Both builds hold their own shell to the same files, which makes this the
 # test that the native and the Win32 build behave alike.
 #
-#   -DSHELL=program -DWORKDIR=dir -DARGS=a|b -DEXPECTED=file -DACTUAL=file
+#   -DSHELL=program -DGOLDEN=program -DWORKDIR=dir -DARGS=a|b -DEXPECTED=file -DACTUAL=file
 #   [-DEMULATOR=a|b] [-DINPUT=file for stdin] [-DMAKE=program|args to run first]
 #   [-DMASK=regex] [-DMASK_AS=text]
 #
@@ -11,8 +11,9 @@
 # or an exception code, a code address): it must match, and is compared as
 # MASK_AS. EXPECTED_TEXT in place of EXPECTED compares with that text.
 #
-# ZEL_UPDATE_EXPECTED=1 in the environment rewrites the expected file from a
-# native run instead of comparing.
+# The comparison is golden_file's (-DGOLDEN=program), the one zelhost --check
+# makes. ZEL_UPDATE_EXPECTED=1 in the environment rewrites the expected file
+# from a native run instead of comparing, as zelhost --update does.
 #
 # CHECK=script in place of EXPECTED runs zelhost --check on it instead, so
 # that the project's golden files go through the comparison users have;
@@ -77,24 +78,23 @@ if(DEFINED EXPECTED_TEXT)
   return()
 endif()
 
+# The expected file is held to, or written from, this run by golden_file,
+# which compares as zelhost --check does and leaves a differing run's output
+# beside the expected file as NAME.out.new.
+file(WRITE "${ACTUAL}" "${actual}")
+get_filename_component(name "${EXPECTED}" NAME_WE)
 if("$ENV{ZEL_UPDATE_EXPECTED}" STREQUAL "1")
   if(EMULATOR)
     message(FATAL_ERROR "expected output comes from the native shell only")
   endif()
-  file(WRITE "${EXPECTED}" "${actual}")
-  message(STATUS "wrote ${EXPECTED}")
-  return()
+  execute_process(COMMAND "${GOLDEN}" --update "${name}" "${EXPECTED}" "${ACTUAL}"
+    RESULT_VARIABLE held OUTPUT_VARIABLE report ERROR_VARIABLE report)
+else()
+  execute_process(COMMAND ${emulator} "${GOLDEN}" "${name}" "${EXPECTED}" "${ACTUAL}"
+    RESULT_VARIABLE held OUTPUT_VARIABLE report ERROR_VARIABLE report)
 endif()
-
-if(NOT EXISTS "${EXPECTED}")
-  file(WRITE "${ACTUAL}" "${actual}")
-  message(FATAL_ERROR "no expected output ${EXPECTED} yet; this run's is in ${ACTUAL}. "
-    "Write it with ZEL_UPDATE_EXPECTED=1 ctest --preset native -R shell_output")
+if(NOT held EQUAL 0)
+  message(FATAL_ERROR "${report}(golden_file gave ${held}; write the expected files anew with "
+    "ZEL_UPDATE_EXPECTED=1 ctest --preset native -R shell_output)")
 endif()
-file(READ "${EXPECTED}" expected)
-if(NOT actual STREQUAL expected)
-  file(WRITE "${ACTUAL}" "${actual}")
-  execute_process(COMMAND diff -u "${EXPECTED}" "${ACTUAL}" OUTPUT_VARIABLE difference)
-  string(SUBSTRING "${difference}" 0 4000 difference)
-  message(FATAL_ERROR "output differs from ${EXPECTED} (all of it in ${ACTUAL}):\n${difference}")
-endif()
+message(STATUS "${report}")
