@@ -1,6 +1,8 @@
 // The unified diff of two outputs, line by line.
 #include "line_diff.h"
 
+#include "byte_order_mark.h"
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,7 @@ constexpr size_t DIFF_LINES_MAX = 40;
 constexpr size_t TABLE_CELLS_MAX = size_t{1} << 22;
 
 std::vector<std::string> Lines(std::string_view text) {
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.remove_prefix(3);
+  text = WithoutByteOrderMark(text);
   std::vector<std::string> lines;
   while (!text.empty()) {
     const size_t end = std::min(text.find('\n'), text.size());

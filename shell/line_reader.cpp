@@ -2,13 +2,7 @@
 // order mark.
 #include "line_reader.h"
 
-#include <string_view>
-
-namespace {
-
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
-}  // namespace
+#include "byte_order_mark.h"
 
 bool LineReader::Next(std::string& line, bool& too_long) {
   line.clear();
@@ -24,7 +18,7 @@ bool LineReader::Next(std::string& line, bool& too_long) {
   }
   if (too_long) line.clear();
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (first_ && line.rfind(BYTE_ORDER_MARK, 0) == 0) line.erase(0, BYTE_ORDER_MARK.size());
+  if (first_) line.erase(0, line.size() - WithoutByteOrderMark(line).size());
   first_ = false;
   return true;
 }

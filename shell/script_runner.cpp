@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "byte_order_mark.h"
 #include "command_parser.h"
 #include "files.h"
 #include "paths.h"
@@ -34,6 +35,14 @@ std::string NotUtf8(std::string_view line) {
   if (bad.offset == std::string_view::npos) return "";
   return "byte " + CleanBytes(line.substr(bad.offset, 1)) + " at column " +
          std::to_string(bad.column) + " is not UTF-8: save the script as UTF-8";
+}
+
+// A file saved as UTF-16 is named so at its first line, and read no
+// further: each of its lines would fail, with nothing the message adds.
+std::string SavedAsUtf16(std::string_view first_line) {
+  const std::string_view encoding = Utf16Marked(first_line);
+  if (encoding.empty()) return "";
+  return "the file is saved as " + std::string(encoding) + ", not UTF-8: save it as UTF-8";
 }
 
 std::vector<std::string> Messages(const std::string& error) {
@@ -129,6 +138,11 @@ long ScriptRunner::Lines(LineSource& reader, const Place& place, ScriptStyle sty
     ++number;
     if (depth == 0 && number == 1) first_line_ = line;
     const std::string where = place.name + ":" + std::to_string(number);
+    if (const std::string utf16 = number == 1 ? SavedAsUtf16(line) : ""; !utf16.empty()) {
+      ++bad_;
+      err_ << where << ": " << utf16 << std::endl;
+      break;
+    }
     const std::vector<std::string> errors =
         too_long ? std::vector<std::string>{"line longer than " + std::to_string(SCRIPT_LINE_MAX) +
                                             " bytes"}

@@ -81,3 +81,12 @@ file(READ "${WORKDIR}/Łódź.out.new" got)
 if(NOT got MATCHES "> int N = 3")
   message(FATAL_ERROR "Łódź.out.new does not hold what the run gave:\n${got}")
 endif()
+
+# The .out mended: the script passes, and what it gave before is gone.
+string(REPLACE "> int N = 4" "> int N = 3" expected "${expected}")
+file(WRITE "${WORKDIR}/Łódź.out" "${expected}")
+set(EXPECTED_TEXT "${passed}")
+include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+if(EXISTS "${WORKDIR}/Łódź.out.new")
+  message(FATAL_ERROR "Łódź.out.new is left after the script passed")
+endif()

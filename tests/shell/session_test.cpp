@@ -613,6 +613,37 @@ std::vector<std::string> ReadLines(const std::string& bytes) {
   return lines;
 }
 
+// A script saved as UTF-16, in either byte order, gets one message that
+// names its encoding, and none of its lines runs.
+TEST(ScriptRunner, AScriptSavedAsUtf16IsNamedOnceAndNotRun) {
+  const std::string script = "int N = 1\r\nexpect N == 2\r\n";
+  const struct {
+    const char* mark;
+    bool big_endian;
+    const char* encoding;
+  } orders[] = {{"\xFF\xFE", false, "UTF-16 LE"}, {"\xFE\xFF", true, "UTF-16 BE"}};
+  for (const auto& order : orders) {
+    std::string bytes = order.mark;
+    for (const char c : script)
+      bytes += order.big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    LineReader reader(file);
+    std::ostringstream out;
+    std::ostringstream err;
+    Session session({User5, User6}, out);
+    ScriptRunner runner(session, out, err);
+    runner.Run(reader, "u.zel", {});
+    std::fclose(file);
+    EXPECT_EQ(err.str(), std::string("u.zel:1: the file is saved as ") + order.encoding +
+                             ", not UTF-8: save it as UTF-8\n");
+    EXPECT_EQ(out.str(), "== u.zel\n\n");
+    EXPECT_EQ(runner.bad(), 1);
+  }
+}
+
 TEST(LineReader, LinesEndInLfOrCrLfAndTheLastNeedNoEnd) {
   EXPECT_EQ(ReadLines(std::string("a\r\nb\n\n\0c\r\r\nlast", 15)),
             (std::vector<std::string>{"a", "b", "", std::string("\0c\r", 3), "last"}));
