@@ -19,21 +19,25 @@
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
-    "       zelhost [--plugin PATH] [--strict] --check|--update SCRIPT ...\n"
-    "       zelhost --version\n"
-    "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
-    "--check compares each script's output with the .out file beside it (a folder:\n"
-    "its *.zel); --update writes those files. A script whose run fails passes only\n"
-    "when its first line is '# zelhost: fails'.\n"
-    "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
-    "--strict makes a call that prints a note fail its line.\n"
-    "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
-    "Type 'help' for the commands. Exit status: 0 all went well, 1 a line went\n"
-    "wrong or an expect failed (typed at the prompt: reported only), 2 bad\n"
-    "options, no plug-in or a script that cannot be opened, 3 the plug-in\n"
-    "crashed, 130 interrupted.\n";
+std::string Usage() {
+  return std::string(
+             "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
+             "       zelhost [--plugin PATH] [--strict] --check|--update SCRIPT ...\n"
+             "       zelhost --version\n"
+             "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
+             "--check compares each script's output with the .out file beside it (a folder:\n"
+             "its *.zel); --update writes those files. A script whose run fails passes only\n"
+             "when its first line is '") +
+         FAILURE_MARK +
+         "'.\n"
+         "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
+         "--strict makes a call that prints a note fail its line.\n"
+         "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
+         "Type 'help' for the commands. Exit status: 0 all went well, 1 a line went\n"
+         "wrong or an expect failed (typed at the prompt: reported only), 2 bad\n"
+         "options, no plug-in or a script that cannot be opened, 3 the plug-in\n"
+         "crashed, 130 interrupted.\n";
+}
 
 struct Options {
   std::string plugin;
@@ -56,7 +60,7 @@ bool CheckableScripts(const Options& options) {
   if (options.scripts.empty()) refused = "--check or --update without a script";
   if (refused != nullptr) {
     Report(refused);
-    std::cerr << USAGE;
+    std::cerr << Usage();
     return false;
   }
   if (!options.commands.empty()) {
@@ -99,7 +103,7 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
       options.plugin = arg.substr(9);
     } else {
       Report("unknown option or missing value: " + arg);
-      std::cerr << USAGE;
+      std::cerr << Usage();
       return false;
     }
   }
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(ProgramArguments(argc, argv), options)) return 2;
   if (options.help) {
-    std::cout << USAGE;
+    std::cout << Usage();
     return 0;
   }
   PluginLibrary plugin(options.plugin);

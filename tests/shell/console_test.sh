@@ -39,15 +39,30 @@ trap 'console kill-server 2>/dev/null; rm -rf "$work"' EXIT
 # How many times the screen holds text.
 seen() { screen | grep -o -F -- "$1" | wc -l; }
 
+# The longest wait of the run, printed at its end: how near a busy machine
+# came to the patience. waited WHAT STARTED records one (milliseconds).
+milliseconds() { date +%s%3N; }
+slowest=0
+slowest_wait=
+waited() {
+  took=$(($(milliseconds) - $2))
+  [ "$took" -le "$slowest" ] || {
+    slowest=$took
+    slowest_wait=$1
+  }
+}
+
 # Polls the screen until it holds text at least count times.
 await() {
   text=$1
   count=${2:-1}
+  started=$(milliseconds)
   deadline=$(($(date +%s) + patience))
   while [ "$(seen "$text")" -lt "$count" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || fail "no \"$text\" (${count} times) in time"
     sleep 0.2
   done
+  waited "\"$text\"" "$started"
 }
 
 # Types a line and waits for the next prompt.
@@ -143,6 +158,7 @@ type_line 'int KEEP = 7'
 interrupted_read 'set KEEP = 8\nshow KEEP\n' 'KEEP = 8 (0x00000008)'
 stopped="read $fifo stopped by Ctrl-C after line"
 shown=1
+started=$(milliseconds)
 deadline=$(($(date +%s) + patience))
 while [ "$(seen "$stopped")" -eq 0 ]; do
   [ "$(seen 'KEEP = 8 (0x00000008)')" -lt "$shown" ] || {
@@ -152,6 +168,7 @@ while [ "$(seen "$stopped")" -eq 0 ]; do
   [ "$(date +%s)" -lt "$deadline" ] || fail "the read did not stop"
   sleep 0.2
 done
+waited "the read stopped by Ctrl-C" "$started"
 printf 'set KEEP = 9\nshow KEEP\n' >&3
 exec 3>&-
 prompts=$((prompts + 1))
@@ -170,12 +187,18 @@ new_fifo
 start ""
 await "zel>"
 interrupted_read 'text T = "x"\nshow T\n' 'T = "x" (1 unit)'
+started=$(milliseconds)
 deadline=$(($(date +%s) + patience))
 until [ "$(seen "[exit ")" -gt 0 ]; do
   [ "$(date +%s)" -lt "$deadline" ] || fail "Ctrl-C again did not end zelhost"
   console send-keys -t zel C-c
-  sleep 1
+  polls=0
+  while [ "$(seen "[exit ")" -eq 0 ] && [ "$polls" -lt 5 ]; do
+    sleep 0.2
+    polls=$((polls + 1))
+  done
 done
+waited "the end by Ctrl-C again" "$started"
 await_exit 130
 exec 3>&-
 
@@ -187,4 +210,5 @@ await 'T = "x" (1 unit)'
 console send-keys -t zel C-c
 await_exit 130
 exec 3>&-
+echo "slowest wait: $slowest ms, for $slowest_wait"
 exit 0

@@ -29,10 +29,41 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
-constexpr auto PATIENCE = std::chrono::seconds(30);  // a loaded CI machine is slow
+constexpr auto PATIENCE = std::chrono::seconds(120);  // a loaded CI machine is slow
+
+// The longest wait of the run, printed at its end: how near a busy machine
+// came to PATIENCE.
+std::chrono::steady_clock::duration g_slowest{};
+std::string g_slowest_wait;
+
+// A wait's deadline, PATIENCE from its start; at its end it tells
+// g_slowest how long the wait took.
+class Deadline {
+ public:
+  explicit Deadline(std::string what) : what_(std::move(what)) {}
+  Deadline(const Deadline&) = delete;
+  Deadline& operator=(const Deadline&) = delete;
+  ~Deadline() {
+    const auto took = std::chrono::steady_clock::now() - start_;
+    if (took > g_slowest) {
+      g_slowest = took;
+      g_slowest_wait = what_;
+    }
+  }
+  std::chrono::milliseconds Left() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(start_ + PATIENCE -
+                                                                 std::chrono::steady_clock::now());
+  }
+  bool Passed() const { return Left().count() <= 0; }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::string what_;
+};
 
 // A short folder of the test's own for the FIFOs whose names are typed: a
 // name under a deep checkout would wrap at the terminal's width.
@@ -73,7 +104,7 @@ void Fail(const Terminal& terminal, const std::string& what) {
 // Reads until text appears after what was already matched, on the
 // terminal or, with piped, in the pipe (the terminal read on meanwhile).
 void Await(Terminal& terminal, const std::string& text, bool piped = false) {
-  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  const Deadline deadline("\"" + text + "\"");
   for (;;) {
     const std::string& where = piped ? terminal.piped : terminal.seen;
     const size_t found = where.find(text, piped ? 0 : terminal.checked);
@@ -81,8 +112,7 @@ void Await(Terminal& terminal, const std::string& text, bool piped = false) {
       if (!piped) terminal.checked = found + text.size();
       return;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left = deadline.Left();
     if (left.count() <= 0) Fail(terminal, "no \"" + text + "\" in time");
     pollfd ready[2] = {{terminal.master, POLLIN, 0}, {terminal.output, POLLIN, 0}};
     if (poll(ready, terminal.output < 0 ? 1 : 2, static_cast<int>(left.count())) <= 0) continue;
@@ -111,13 +141,11 @@ void Drain(Terminal& terminal, int ms) {
 // meet the line discipline instead: Ctrl-D there becomes an end of file that
 // raw mode later reads as a NUL. So each key waits for raw mode.
 void AwaitRawMode(Terminal& terminal) {
-  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  const Deadline deadline("raw mode");
   for (;;) {
     termios mode{};
     if (tcgetattr(terminal.master, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return;
-    if (std::chrono::steady_clock::now() > deadline) {
-      Fail(terminal, "the terminal never left line mode");
-    }
+    if (deadline.Passed()) Fail(terminal, "the terminal never left line mode");
     Drain(terminal, 1);
   }
 }
@@ -135,8 +163,8 @@ void Type(Terminal& terminal, const std::string& keys) {
 
 // Waits for the exit, draining the terminal so that zelhost never blocks.
 int AwaitExit(Terminal& terminal) {
-  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-  while (std::chrono::steady_clock::now() < deadline) {
+  const Deadline deadline("zelhost's end");
+  while (!deadline.Passed()) {
     int status = 0;
     if (waitpid(terminal.child, &status, WNOHANG) == terminal.child) {
       terminal.child = -1;
@@ -233,7 +261,7 @@ void Edit(Terminal& terminal) {
 // before it runs would merge into one.
 void AwaitInterruptTaken(const Terminal& terminal) {
   const std::string status = "/proc/" + std::to_string(terminal.child) + "/status";
-  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  const Deadline deadline("SIGINT taken");
   for (;;) {
     std::ifstream file(status);
     bool pending = false;
@@ -243,7 +271,7 @@ void AwaitInterruptTaken(const Terminal& terminal) {
       pending = pending || (mask & (1ULL << (SIGINT - 1))) != 0;
     }
     if (!pending) return;
-    if (std::chrono::steady_clock::now() > deadline) Fail(terminal, "SIGINT never taken");
+    if (deadline.Passed()) Fail(terminal, "SIGINT never taken");
     poll(nullptr, 0, 1);
   }
 }
@@ -260,7 +288,7 @@ std::string MakeFifo() {
 // The FIFO's writing end, once zelhost has opened it to read: an open that
 // waited for a reader would wait for ever if zelhost never came.
 int OpenScript(Terminal& terminal, const std::string& fifo) {
-  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  const Deadline deadline("the FIFO opened");
   for (;;) {
     const int script = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     if (script >= 0) {
@@ -268,7 +296,7 @@ int OpenScript(Terminal& terminal, const std::string& fifo) {
       return script;
     }
     if (errno != ENXIO) Fail(terminal, "cannot open the FIFO");
-    if (std::chrono::steady_clock::now() > deadline) Fail(terminal, "zelhost never opened " + fifo);
+    if (deadline.Passed()) Fail(terminal, "zelhost never opened " + fifo);
     Drain(terminal, 1);
   }
 }
@@ -456,5 +484,9 @@ int main(int argc, char** argv) {
   InterruptScript(argv[1], home);
   rmdir(home.c_str());
   rmdir(g_fifo_folder.c_str());
+  std::printf("slowest wait: %lld ms, for %s\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(g_slowest).count()),
+              g_slowest_wait.c_str());
   return 0;
 }
