@@ -107,14 +107,16 @@ archives_as_promised() {
     archive_metadata "$(second_dist)/$f"
   done
   tar_one_folder "$work/first/dist/$tar_file"
-  ! $committed || tar_one_folder "$work/first/dist/$src_file"
+  $committed || return 0
+  tar_one_folder "$work/first/dist/$src_file"
+  git ls-files -s | awk '$1 == 100755 { print $4 }' >"$work/executables"
+  source_metadata "$work/first/dist/$src_file" "$work/executables"
 }
 
 unpack() {
-  mkdir -p "$work/zip" "$work/kit" "$work/tar" &&
-    (cd "$work/zip" && unzip -q "$root/$work/first/dist/$zip_file") &&
-    (cd "$work/kit" && unzip -q "$root/$work/first/dist/$kit_file") &&
-    tar -xzf "$work/first/dist/$tar_file" -C "$work/tar"
+  unpacks "$work/first/dist/$zip_file" "$work/zip"
+  unpacks "$work/first/dist/$kit_file" "$work/kit"
+  unpacks "$work/first/dist/$tar_file" "$work/tar"
 }
 tarball_dir=$work/tar/zeltext-$version-linux-x86_64
 
@@ -164,20 +166,22 @@ plugin_objects() {
 
 # zel_string.cpp copies into a buffer whose size only the caller knows.
 plugin_fortified() {
-  objects=$(plugin_objects)
-  [ -n "$objects" ] || fault "no objects of the plug-in in build/native/bin/libzeltext.so.map"
-  fortified "$(cc -print-file-name=libc.so.6)" zel_string.cpp.o:memcpy $objects
+  fortified "$(cc -print-file-name=libc.so.6)" zel_string.cpp.o:memcpy $(plugin_objects)
 }
 
 # The deploy zip never holds the stand-in runtime; every archive holds the
-# licence and the changelog; the kit holds the examples and their output.
+# licence and the changelog, as plain text; the kit holds the examples and
+# their output.
 archive_contents() {
   lacks_file "$work/zip" QUORVEX.dll
+  sed -n 's/^#\{1,6\} //p' CHANGELOG.md >"$work/changelog-titles"
   for dir in "$work/zip" "$work/kit" "$tarball_dir"; do
     same_text "$dir/LICENSE" LICENSE
     holds "$dir/CHANGELOG.txt" "[${version%%+*}] - "
+    plain_text "$dir/CHANGELOG.txt"
+    readme_headers "$dir/CHANGELOG.txt" "$work/changelog-titles"
   done
-  [ "$(ls examples)" = "$(ls "$work/kit/examples")" ] || fault "the kit's examples are not those of examples/"
+  same_listing examples "$work/kit/examples"
   for f in examples/*; do
     same_text "$work/kit/$f" "$f"
   done
@@ -210,15 +214,20 @@ text_files() {
     linux_text "$f"
   done
   $committed || return 0
-  mkdir -p "$work/src" && tar -xzf "$work/first/dist/$src_file" -C "$work/src" || fault "cannot unpack $src_file"
+  unpacks "$work/first/dist/$src_file" "$work/src"
   # LF only; a test's byte order mark is its fixture.
   for f in $(texts_in "$work/src"); do
-    ! grep -q "$(printf '\r')" "$f" || fault "$f: CR in the source archive"
+    no_cr "$f"
   done
 }
 
 kit_warning="The QUORVEX.dll in this kit is a stand-in for the host's own runtime, made only to try the plug-in here:\
  never copy it beside the host, whose QUORVEX.dll it would replace."
+
+# The oldest Windows tests/windows_imports.txt holds MODULE to.
+oldest_windows() {
+  awk -v module="$1" '$1 == "oldest" && $2 == module { print $3 }' tests/windows_imports.txt
+}
 
 # readme VERSION ZIP-README KIT-README TARBALL-README: plain text under the
 # version and the commit, the README's headers underlined, whole sentences,
@@ -237,7 +246,10 @@ readme_files() {
   done
   holds "$2" "certutil -hashfile" && lacks "$2" "sha256sum -c" && lacks "$2" "On Linux"
   holds "$2" "32-bit (x86)" && holds "$2" "Get-FileHash"
+  holds "$2" "It loads on Windows $(oldest_windows zeltext.dll) and every later Windows"
   opens_with "$3" "$kit_warning"
+  holds "$3" "The kit runs on Windows $(oldest_windows zelhost.exe) and later"
+  holds "$3" "The plug-in itself loads on Windows $(oldest_windows zeltext.dll) and later"
   holds "$3" 'zelhost.exe examples\' && lacks "$3" "sha256sum -c" && lacks "$3" "On Linux"
   holds "$3" 'zelhost.exe --check examples\*.zel'
   holds "$3" "$(ls examples/*.zel | wc -l) of $(ls examples/*.zel | wc -l) scripts gave their expected output"
@@ -253,12 +265,36 @@ shipped_readmes() {
 # the kit holds for it, which the suites hold both builds to.
 kit_checks_examples() {
   count=$(ls examples/*.zel | wc -l)
-  (cd "$work/kit" && "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" zelhost.exe --check 'examples\*.zel') \
-    >"$work/kit-check.txt" 2>&1
-  code=$?
-  cat "$work/kit-check.txt"
-  [ "$code" -eq 0 ] || fault "the kit's zelhost.exe --check examples\\*.zel gave status $code"
-  holds "$work/kit-check.txt" "$count of $count scripts gave their expected output"
+  gives 0 "$count of $count scripts gave their expected output" sh -c 'cd "$1" && "$2" "$3" zelhost.exe --check "$4"' \
+    - "$work/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" 'examples\*.zel'
+}
+
+# wine_pose VERSION: Wine's name for that Windows (as winecfg sets it), and
+# the version number that ver prints there.
+wine_pose() {
+  case $1 in
+  XP) echo "winxp 5.1" ;;
+  Vista) echo "vista 6.0" ;;
+  7) echo "win7 6.1" ;;
+  8) echo "win8 6.2" ;;
+  8.1) echo "win81 6.3" ;;
+  10) echo "win10 10.0" ;;
+  esac
+}
+
+# The same under Wine posing as the oldest Windows the kit is promised to
+# run on, then as the plug-in's oldest, where the kit loads it as a host
+# there would: a prefix of its own, which keeps the version it was last given.
+kit_checks_examples_as_oldest() {
+  count=$(ls examples/*.zel | wc -l)
+  prefix=$root/build/win32/wineprefix-oldest
+  for module in zelhost.exe zeltext.dll; do
+    set -- $(wine_pose "$(oldest_windows "$module")")
+    gives 0 "" "$root/scripts/wine-run.sh" "$prefix" reg add 'HKCU\Software\Wine' /v Version /d "$1" /f
+    gives 0 "Microsoft Windows $2." "$root/scripts/wine-run.sh" "$prefix" cmd /c ver
+    gives 0 "$count of $count scripts gave their expected output" sh -c 'cd "$1" && "$2" "$3" zelhost.exe --check "$4"' \
+      - "$work/kit" "$root/scripts/wine-run.sh" "$prefix" 'examples\*.zel'
+  done
 }
 
 # What DIRTY=1 released from the clone: every binary, README and name
@@ -271,13 +307,19 @@ dirty_release() {
   done
   lacks_file "$out" "$src_file"
   lacks_file "$out" "zeltext-$dirty-src.tar.gz"
-  mkdir -p "$work/dirty/zip" "$work/dirty/kit" "$work/dirty/tar" &&
-    (cd "$work/dirty/zip" && unzip -q "$root/$out/zeltext-$dirty-win32.zip") &&
-    (cd "$work/dirty/kit" && unzip -q "$root/$out/zeltext-$dirty-win32-zelhost.zip") &&
-    tar -xzf "$out/zeltext-$dirty-linux-x86_64.tar.gz" -C "$work/dirty/tar" || { fault "$out: cannot unpack"; return 0; }
+  unpacks "$out/zeltext-$dirty-win32.zip" "$work/dirty/zip"
+  unpacks "$out/zeltext-$dirty-win32-zelhost.zip" "$work/dirty/kit"
+  unpacks "$out/zeltext-$dirty-linux-x86_64.tar.gz" "$work/dirty/tar"
   tarball=$work/dirty/tar/zeltext-$dirty-linux-x86_64
   artifacts_match pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
     "$dirty" "$work/dirty/zip/zeltext.dll" build/win32/bin/QUORVEX.dll
+  # The kit's programs are the clone's build, whose debug files lie beside
+  # them, and each carries the +dirty version too.
+  for f in zeltext.dll QUORVEX.dll zelhost.exe; do
+    same_bytes "$work/dirty/kit/$f" "$clone/build/win32/bin/$f"
+  done
+  artifacts_match pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
+    "$dirty" "$clone/build/win32/bin/zeltext.dll" "$clone/build/win32/bin/QUORVEX.dll" "$clone/build/win32/bin/zelhost.exe"
   artifacts_match elf objdump nm objcopy "$dirty" "$tarball/libzeltext.so" build/native/bin/libquorvex.so
   program_version "zelhost $dirty, plug-in $dirty" \
     sh -c 'cd "$1" && "$2" "$3" zelhost.exe "$4"' - "$work/dirty/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix"
@@ -292,14 +334,9 @@ dirty_tree() {
   clone=$work/first
   changed=plugin/user5.cpp
   echo "// changed" >>"$clone/$changed"
-  if (cd "$clone" && ./scripts/release.sh dirty-dist) >"$work/refused.txt" 2>&1; then
-    fault "a release of uncommitted changes went ahead"
-  fi
-  cat "$work/refused.txt"
-  holds "$work/refused.txt" "$changed"
+  gives 1 "$changed" sh -c 'cd "$1" && ./scripts/release.sh dirty-dist' - "$clone"
   empty_folder "$clone/dirty-dist"
-  (cd "$clone" && DIRTY=1 ./scripts/release.sh dirty-dist) || { fault "DIRTY=1 released nothing"; return 0; }
-  ls "$clone/dirty-dist"
+  gives 0 "release $version+dirty:" sh -c 'cd "$1" && DIRTY=1 ./scripts/release.sh dirty-dist' - "$clone"
   dirty_release "$clone/dirty-dist"
 }
 
@@ -328,5 +365,6 @@ check "notices cover every file of others linked in" notices_cover_links
 check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in the tarballs" text_files
 check "README.txt files plain text, each with its own steps" shipped_readmes
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
+check "the same under Wine posing as the kit's oldest Windows, then the plug-in's" kit_checks_examples_as_oldest
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 finish "$tally"

@@ -25,6 +25,32 @@ lacks_file() {
   [ ! -e "$1/$2" ] || fault "$1 holds $2"
 }
 
+# same_listing A B: the folders A and B hold files of the same names.
+same_listing() {
+  [ "$(ls "$1")" = "$(ls "$2")" ] || fault "$2 does not hold the files of $1 but:" $(ls "$2")
+}
+
+# unpacks ARCHIVE DIR: a zip or a tarball unpacked into DIR.
+unpacks() {
+  case $1 in
+  *.zip) said=$(mkdir -p "$2" && unzip -q "$1" -d "$2" 2>&1) ;;
+  *) said=$(mkdir -p "$2" && tar -xzf "$1" -C "$2" 2>&1) ;;
+  esac || fault "$1: cannot unpack it into $2: $said"
+}
+
+# gives STATUS TEXT COMMAND...: COMMAND, its output shown, exits with STATUS
+# and says TEXT (CRs aside).
+gives() {
+  want_status=$1
+  want_text=$2
+  shift 2
+  said=$("$@" 2>&1)
+  status=$?
+  echo "$said"
+  [ "$status" -eq "$want_status" ] || fault "$* gave status $status, want $want_status"
+  echo "$said" | tr -d '\r' | grep -qF -- "$want_text" || fault "$* did not say: $want_text"
+}
+
 # empty_folder DIR: DIR holds nothing, if it is there at all.
 empty_folder() {
   held=$(ls -A "$1" 2>/dev/null)
@@ -81,6 +107,21 @@ archive_metadata() {
       $1 == "names" && $3 != "0/0" { print $NF ": owner names " $3 ", want none" }')
     ;;
   esac
+  [ -z "$bad" ] || fault "$1:" "$bad"
+}
+
+# source_metadata ARCHIVE EXECUTABLES: every entry as git archive writes it
+# with tar.umask 0022, whatever the umask: owned by 0:0, named root, folders
+# 0755, files 0644 but 0755 for those committed as executable, which the file
+# EXECUTABLES lists (one a line, paths in the archive's top folder).
+source_metadata() {
+  bad=$({ tar --numeric-owner -tvzf "$1" | sed 's/^/ids /'; tar -tvzf "$1" | sed 's/^/names /'; } |
+    awk -v list="$(tr '\n' ' ' <"$2")" 'BEGIN { n = split(list, e, " "); for (i = 1; i <= n; i++) executable[e[i]] = 1 }
+      { path = $NF; sub(/^[^\/]*\//, "", path) }
+      { want = $NF ~ /\/$/ || path in executable ? "rwxr-xr-x" : "rw-r--r--" }
+      $1 == "ids" && substr($2, 2) != want { print $NF ": mode " $2 ", want " want }
+      $1 == "ids" && $3 != "0/0" { print $NF ": owner " $3 ", want 0/0" }
+      $1 == "names" && $3 != "root/root" { print $NF ": owner names " $3 ", want root/root" }')
   [ -z "$bad" ] || fault "$1:" "$bad"
 }
 
@@ -165,6 +206,7 @@ fortified() {
   shift 2
   checked=$(nm -D --defined-only "$libc" | sed -n 's/.* __\([a-z_0-9]*\)_chk\(@.*\)\{0,1\}$/\1/p' | sort -u)
   [ -n "$checked" ] || fault "$libc: no function with a checking form"
+  [ $# -gt 0 ] || fault "fortified: no objects to read"
   for object in "$@"; do
     for f in $(nm -u "$object" | awk '{ print $NF }'); do
       echo "$checked" | grep -qxF "$f" || continue
@@ -174,11 +216,12 @@ fortified() {
   done
 }
 
-# plain_text FILE: no Markdown (pipes, backticks, # headers, fences) and
-# lines of at most 80 characters.
+# plain_text FILE: no Markdown (table rows, backticks, # headers, fences,
+# strong emphasis, links) and lines of at most 80 characters. A pipe inside
+# a line is text (zelhost | tee log).
 plain_text() {
   text=$(tr -d '\r' <"$1" | sed '1s/^\xef\xbb\xbf//')
-  marked=$(echo "$text" | grep -nE '\||`|^#|^```|^~~~') && fault "$1: Markdown syntax: $marked"
+  marked=$(echo "$text" | grep -nE '^ *\||\| *$|`|^#|^```|^~~~|\*\*|\]\(') && fault "$1: Markdown syntax: $marked"
   wide=$(echo "$text" | awk 'length > 80 { print NR ": " length " characters" }')
   [ -z "$wide" ] || fault "$1: lines wider than 80 columns: $wide"
 }
@@ -195,6 +238,11 @@ windows_text() {
   [ "$bom" = "$beyond" ] || fault "$1: byte order mark $bom, but non-ASCII $beyond"
   bare=$(grep -cv "$(printf '\r')\$" "$1")
   [ "$bare" -eq 0 ] || fault "$1: $bare lines not ended by CRLF"
+}
+
+# no_cr FILE: LF line ends alone.
+no_cr() {
+  ! grep -q "$(printf '\r')" "$1" || fault "$1: CR in a text of LF line ends"
 }
 
 # same_text A B: A holds B's text, whatever its line ends and byte order mark.
@@ -261,12 +309,16 @@ opens_with() {
   esac
 }
 
-# holds FILE TEXT, lacks FILE TEXT: what a text must say, and must not.
+# holds FILE TEXT, lacks FILE TEXT: what a text must say, and must not,
+# however its lines break.
+one_line() {
+  tr -d '\r' <"$1" | tr '\n' ' ' | tr -s ' '
+}
 holds() {
-  tr -d '\r' <"$1" | grep -qF -- "$2" || fault "$1 does not say: $2"
+  one_line "$1" | grep -qF -- "$2" || fault "$1 does not say: $2"
 }
 lacks() {
-  ! tr -d '\r' <"$1" | grep -qF -- "$2" || fault "$1 says: $2"
+  ! one_line "$1" | grep -qF -- "$2" || fault "$1 says: $2"
 }
 
 # program_version FIRST COMMAND...: COMMAND --version prints a line that

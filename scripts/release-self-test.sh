@@ -36,7 +36,7 @@ passes() {
 # release-check.sh, and one definition: a second would silently replace the
 # first.
 every_check_exercised() {
-  helpers="fault archive_listing le_words linked_files"
+  helpers="fault archive_listing le_words linked_files one_line"
   defined=$(sed -n 's/^\([a-z_]*\)() {$/\1/p' scripts/release-checks.sh)
   for f in $defined; do
     echo " $helpers " | grep -q " $f " && continue
@@ -46,6 +46,10 @@ every_check_exercised() {
   for f in $(echo "$defined" | sort | uniq -d); do
     fault "self-test: release-checks.sh defines $f twice"
   done
+  # release-check.sh compares nothing itself: such a comparison would have no
+  # case here, and a "|| :" could silence it unseen.
+  inline=$(sed 's/#.*//' scripts/release-check.sh | grep -nwE 'fault|cmp|diff|grep|\|\| *(:|true)')
+  [ -z "$inline" ] || fault "self-test: release-check.sh compares by itself, not through a check:" "$inline"
 }
 
 # A file of the lines given, CRLF-ended with a byte order mark when the
@@ -67,6 +71,8 @@ readme_cases() {
   top="zeltext 1.2.0: the plug-in"
   commit="Built from commit $(printf '%040d' 7) of 2026-12-24"
   caught "Markdown syntax" plain_text "$(lines_file md "$top" "$commit" "" "| a | b |")"
+  caught "2:## [1.2.0]" plain_text "$(lines_file changelog "Changelog" "## [1.2.0] - 2026-12-24")"
+  passes plain_text "$(lines_file pipe "zelhost | tee log")"
   caught "wider than 80" plain_text "$(lines_file wide "$top" "$(printf '%081d' 0)")"
   lines_file lf windows "$top" "$commit" >/dev/null && echo "a line ended by LF alone" >>"$fixtures/lf"
   caught "1 lines not ended by CRLF" windows_text "$fixtures/lf"
@@ -104,6 +110,7 @@ readme_cases() {
     "result after \"=\". User5() and User5(3, \"A\") are calls; equal (\"==\"); == or != (-1 gives 255)." \
     "-   an item;" "-   another.")"
   caught "does not say" holds "$(lines_file nosteps "$top")" "sha256sum -c"
+  passes holds "$(lines_file wrapped "The kit runs on Windows" "7 and later.")" "runs on Windows 7 and later"
   caught "says: sha256sum -c" lacks "$(lines_file linuxsteps "$top" "1. Check it: sha256sum -c")" "sha256sum -c"
 }
 
@@ -127,6 +134,21 @@ archive_cases() {
   chmod 0600 "$fixtures/a/zeltext/a"
   tarball >"$fixtures/mode.tar.gz"
   caught "mode -rw-------" archive_metadata "$fixtures/mode.tar.gz"
+  # A source archive as git archive writes it, then left to umask 002.
+  src=$fixtures/s/zeltext-1.2.0-src
+  mkdir -p "$src" && echo a >"$src/a" && echo run >"$src/run" && echo run >"$fixtures/executables"
+  chmod 0644 "$src/a" && chmod 0755 "$src/run" "$src"
+  source_tarball() {
+    tar --sort=name --owner=root:0 --group=root:0 -C "$fixtures/s" -czf "$fixtures/$1" zeltext-1.2.0-src
+  }
+  source_tarball zeltext-1.2.0-src.tar.gz
+  passes source_metadata "$fixtures/zeltext-1.2.0-src.tar.gz" "$fixtures/executables"
+  chmod 0775 "$src" && source_tarball umask.tar.gz
+  caught "zeltext-1.2.0-src/: mode drwxrwxr-x, want rwxr-xr-x" source_metadata "$fixtures/umask.tar.gz" \
+    "$fixtures/executables"
+  chmod 0755 "$src" && chmod 0644 "$src/run" && source_tarball lost.tar.gz
+  caught "zeltext-1.2.0-src/run: mode -rw-r--r--, want rwxr-xr-x" source_metadata "$fixtures/lost.tar.gz" \
+    "$fixtures/executables"
   mkdir -p "$fixtures/sums" && echo a >"$fixtures/sums/a" && echo b >"$fixtures/sums/README.txt"
   (cd "$fixtures/sums" && sha256sum a >SHA256SUMS)
   caught "leaves out README.txt" sums_cover "$fixtures/sums"
@@ -136,6 +158,12 @@ archive_cases() {
   caught "holds README.txt" lacks_file "$fixtures/sums" README.txt
   caught "holds no LICENSE" has_file "$fixtures/sums" LICENSE
   caught "holds: README.txt SHA256SUMS a" empty_folder "$fixtures/sums"
+  caught "does not hold the files of $fixtures/sums but: a" same_listing "$fixtures/sums" "$fixtures/s/zeltext-1.2.0-src"
+  caught "cannot unpack it into" unpacks "$fixtures/sums/a" "$fixtures/unpacked"
+  caught "CR in a text of LF line ends" no_cr "$(lines_file crlf windows "a line")"
+  caught "gave status 1, want 0" gives 0 "" false
+  caught "did not say: 8 of 8" gives 0 "8 of 8" echo "7 of 8 scripts gave their expected output"
+  passes gives 3 "8 of 8" sh -c 'printf "8 of 8\r\n"; exit 3'
 }
 
 # Binaries as a weakened build would leave them, and the map of a link.

@@ -223,8 +223,11 @@ pe)
     "$windres" -i "$runtime" -O rc 2>&1 | grep -q 'FileDescription.*not for deployment' ||
       fail "$runtime: its FileDescription does not say that it is not for deployment"
     manifest=$("$windres" -i "$8" -O rc 2>&1 | sed -n '/RT_MANIFEST/,$p')
+    # UTF-8 as the ANSI code page, long paths, no elevation, and each Windows it
+    # names: 7, 8, 8.1, and 10 and 11 (one entry for both).
     for line in '>UTF-8</activeCodePage>' '>true</longPathAware>' 'level=""asInvoker""' \
-      '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+      '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' \
+      '{1f676c76-80e1-4239-95bb-83d0f6d0da78}' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
       echo "$manifest" | grep -qF "$line" || fail "$8: manifest lacks [$line]"
     done
   fi

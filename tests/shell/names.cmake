@@ -6,6 +6,20 @@
 # from that folder, from its parent and from the root.
 #
 #   -DSHELL=program -DEMULATOR=a|b -DPLUGIN=file -DFOLDER=dir -DACTUAL=file
+#   [-DWITHOUT_CODE_PAGE=without_code_page.py]
+#
+# With WITHOUT_CODE_PAGE, through a copy of SHELL beside it whose manifest
+# lacks the UTF-8 code page, as Windows before 10 version 1903 reads it:
+# there only the wide API opens these names.
+if(WITHOUT_CODE_PAGE)
+  get_filename_component(shell_dir "${SHELL}" DIRECTORY)
+  set(copy "${shell_dir}/zelhost_without_code_page.exe")
+  execute_process(COMMAND python3 "${WITHOUT_CODE_PAGE}" "${SHELL}" "${copy}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot copy ${SHELL} without its code page")
+  endif()
+  set(SHELL "${copy}")
+endif()
 set(WORKDIR "${FOLDER}/Käse Test")
 file(REMOVE_RECURSE "${WORKDIR}")
 get_filename_component(extension "${PLUGIN}" LAST_EXT)

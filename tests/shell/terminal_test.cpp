@@ -9,8 +9,8 @@
 // zelhost with status 130. With standard output a pipe the prompt, the
 // banner and the line editor are still there, and the results come through
 // the pipe. A typo or a failed expect at the prompt is reported and the
-// session still ends with 0. Every wait polls with a deadline; nothing
-// sleeps.
+// session still ends with 0, while a script named before the prompt keeps
+// its failure. Every wait polls with a deadline; nothing sleeps.
 //
 //   shell_terminal ZELHOST WORKDIR
 #include <errno.h>
@@ -177,10 +177,10 @@ int AwaitExit(Terminal& terminal) {
 }
 
 // zelhost on a terminal of its own, in the C locale (libedit's worst case),
-// with its arguments after the program; with piped, its standard output a
-// pipe to the test.
+// with its arguments after the program (a script, then another argument);
+// with piped, its standard output a pipe to the test.
 Terminal Start(const std::string& zelhost, const std::string& home, const char* script,
-               bool piped = false) {
+               bool piped = false, const char* then = nullptr) {
   Terminal terminal;
   int pipe_ends[2] = {-1, -1};
   if (piped && pipe(pipe_ends) != 0) {
@@ -203,7 +203,7 @@ Terminal Start(const std::string& zelhost, const std::string& home, const char* 
     setenv("TERM", "vt100", 1);
     setenv("LC_ALL", "C", 1);
     setenv("LANG", "C", 1);
-    execl(zelhost.c_str(), zelhost.c_str(), script, static_cast<char*>(nullptr));
+    execl(zelhost.c_str(), zelhost.c_str(), script, then, static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   return terminal;
@@ -390,6 +390,21 @@ void ForgivenAtPrompt(const std::string& zelhost, const std::string& home) {
   if (status != 0) Fail(terminal, "a typo at the prompt gave status " + std::to_string(status));
 }
 
+// A script named before the prompt ('-') keeps its failure in the status.
+void NamedScriptKeepsItsStatus(const std::string& zelhost, const std::string& home) {
+  const std::string bad = home + "/bad.zel";
+  std::ofstream(bad) << "bogus\n";
+  Terminal terminal = Start(zelhost, home, bad.c_str(), false, "-");
+  Await(terminal, "bad.zel:1: unknown command 'bogus' (try 'help')\r\n");
+  Await(terminal, "zel> ");
+  Type(terminal, "int N = 1\r");
+  Await(terminal, "zel> ");
+  Type(terminal, "\x04");
+  const int status = AwaitExit(terminal);
+  std::remove(bad.c_str());
+  if (status != 1) Fail(terminal, "a failed script gave status " + std::to_string(status));
+}
+
 // A second Ctrl-C while the read still waits, never to reach a safe point,
 // ends zelhost as Ctrl-C during a script does.
 void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
@@ -462,6 +477,7 @@ int main(int argc, char** argv) {
   }
   PipedOutput(argv[1], home);
   ForgivenAtPrompt(argv[1], home);
+  NamedScriptKeepsItsStatus(argv[1], home);
   InterruptRead(argv[1], home);
   InterruptReadTwice(argv[1], home);
   std::remove((home + "/.zelhost_history").c_str());
