@@ -134,6 +134,9 @@ archive_cases() {
   chmod 0600 "$fixtures/a/zeltext/a"
   tarball >"$fixtures/mode.tar.gz"
   caught "mode -rw-------" archive_metadata "$fixtures/mode.tar.gz"
+  chmod 0644 "$fixtures/a/zeltext/a" && tarball >"$fixtures/program.tar.gz"
+  caught "zeltext/b: mode -rw-r--r--, want -rwxr-xr-x" archive_metadata "$fixtures/program.tar.gz" b
+  passes archive_metadata "$fixtures/program.tar.gz"
   # A source archive as git archive writes it, then left to umask 002.
   src=$fixtures/s/zeltext-1.2.0-src
   mkdir -p "$src" && echo a >"$src/a" && echo run >"$src/run" && echo run >"$fixtures/executables"
