@@ -392,6 +392,6 @@ check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in th
 check "README.txt files plain text, each with its own steps" shipped_readmes
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
 check "the same under Wine posing as the kit's oldest Windows, then the plug-in's" kit_checks_examples_as_oldest
-check "Linux kit's ./zelhost --check examples in the unpacked tarball" linux_kit_checks_examples
+check "Linux kit's zelhost --check examples in the unpacked tarball" linux_kit_checks_examples
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 finish "$tally"
