@@ -204,7 +204,8 @@ notices_cover() {
 # fortified LIBC REVIEWED OBJECT...: no object calls a function for which
 # LIBC has a checking form (memcpy for __memcpy_chk), as _FORTIFY_SOURCE
 # leaves calls it could not check; REVIEWED lists "object:function" pairs
-# whose sizes no compiler can know.
+# whose sizes no compiler can know, each still called so, as the README
+# says checksec finds it.
 fortified() {
   libc=$1
   reviewed=$2
@@ -217,6 +218,13 @@ fortified() {
       echo "$checked" | grep -qxF "$f" || continue
       echo "$reviewed" | tr ' ' '\n' | grep -qxF "$(basename "$object"):$f" ||
         fault "$object calls $f, not its checking form __${f}_chk: fortify it or review it"
+    done
+  done
+  for pair in $reviewed; do
+    for object in "$@"; do
+      [ "$(basename "$object")" = "${pair%%:*}" ] || continue
+      nm -u "$object" | awk '{ print $NF }' | grep -qxF "${pair#*:}" ||
+        fault "$object no longer calls ${pair#*:} unfortified: drop its review, and the README's word on it"
     done
   done
 }

@@ -176,6 +176,8 @@ binary_cases() {
   cc -O2 -U_FORTIFY_SOURCE -fPIC -c "$fixtures/f.c" -o "$fixtures/f.o"
   caught "calls strcpy, not its checking form __strcpy_chk" fortified "$(cc -print-file-name=libc.so.6)" f.o:memcpy \
     "$fixtures/f.o"
+  caught "f.o no longer calls memmove unfortified" fortified "$(cc -print-file-name=libc.so.6)" f.o:memmove \
+    "$fixtures/f.o"
   (cd "$fixtures" && cc -shared -Wl,-Map=f.so.map -o f.so f.o)
   caught "carries a symbol table (.symtab)" no_elf_symtab "$fixtures/f.so"
   i686-w64-mingw32-gcc -shared -o "$fixtures/f.dll" "$fixtures/f.c"
