@@ -42,6 +42,6 @@ suite() {
   (cd "$deep" && build "$preset" "$@" && ctest --preset "$preset" -R '^shell_' -E '_NOT_BUILT$' -j "$jobs")
 }
 check "the native shell's tests at a path of $(printf '%s' "$deep" | wc -m) characters" \
-  suite native zelhost make_script shell_terminal
-check "the Win32 shell's tests there, under Wine" suite win32 zelhost make_script
+  suite native zelhost make_script golden_file shell_terminal
+check "the Win32 shell's tests there, under Wine" suite win32 zelhost make_script golden_file
 finish "$tally"
