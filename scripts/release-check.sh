@@ -36,7 +36,7 @@ if $self_test_only; then
   finish "$tally"
   exit
 fi
-if ! { build win32 zeltext zelhost && build native zeltext quorvex; } >"$work/build.log" 2>&1; then
+if ! { build win32 zeltext zelhost && build native zeltext zelhost; } >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   echo "release: the tested binaries could not be built"
   failed=$((failed + 1))
@@ -102,10 +102,12 @@ archives_as_promised() {
   for archive in "$work/first/dist"/*.zip "$work/first/dist"/*.tar.gz; do
     entries_sorted "$archive"
   done
-  for f in $binary_archives; do
+  for f in $zip_file $kit_file; do
     archive_metadata "$work/first/dist/$f"
     archive_metadata "$(second_dist)/$f"
   done
+  archive_metadata "$work/first/dist/$tar_file" zelhost
+  archive_metadata "$(second_dist)/$tar_file" zelhost
   tar_one_folder "$work/first/dist/$tar_file"
   $committed || return 0
   tar_one_folder "$work/first/dist/$src_file"
@@ -131,6 +133,8 @@ shipped_as_tested() {
   same_bytes "$work/kit/zelhost.exe" build/win32/bin/zelhost.exe
   same_bytes "$work/kit/QUORVEX.dll" build/win32/bin/QUORVEX.dll
   same_bytes "$tarball_dir/libzeltext.so" build/native/bin/libzeltext.so
+  same_bytes "$tarball_dir/zelhost" build/native/bin/zelhost
+  same_bytes "$tarball_dir/libquorvex.so" build/native/bin/libquorvex.so
 }
 
 shipped_dll_properties() {
@@ -146,7 +150,8 @@ shipped_debug_as_tested() {
 }
 
 shipped_so_properties() {
-  artifacts_match elf objdump nm objcopy "$version" "$tarball_dir/libzeltext.so" build/native/bin/libquorvex.so
+  artifacts_match elf objdump nm objcopy "$version" "$tarball_dir/libzeltext.so" "$tarball_dir/libquorvex.so" \
+    "$tarball_dir/zelhost"
 }
 
 # Symbols live in the debug files alone.
@@ -155,6 +160,8 @@ shipped_stripped() {
   no_pe_symtab "$work/kit/zelhost.exe"
   no_pe_symtab "$work/kit/QUORVEX.dll"
   no_elf_symtab "$tarball_dir/libzeltext.so"
+  no_elf_symtab "$tarball_dir/zelhost"
+  no_elf_symtab "$tarball_dir/libquorvex.so"
 }
 
 # The plug-in's own objects, as its link map names them (relative to the
@@ -181,9 +188,11 @@ archive_contents() {
     plain_text "$dir/CHANGELOG.txt"
     readme_headers "$dir/CHANGELOG.txt" "$work/changelog-titles"
   done
-  same_listing examples "$work/kit/examples"
-  for f in examples/*; do
-    same_text "$work/kit/$f" "$f"
+  for kit in "$work/kit" "$tarball_dir"; do
+    same_listing examples "$kit/examples"
+    for f in examples/*; do
+      same_text "$kit/$f" "$f"
+    done
   done
 }
 
@@ -194,6 +203,8 @@ notices_cover_links() {
   notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" zelhost.exe "$w32/zelhost.exe.map"
   notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" QUORVEX.dll "$w32/QUORVEX.dll.map"
   notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" libzeltext.so build/native/bin/libzeltext.so.map
+  notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" zelhost build/native/bin/zelhost.map
+  notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" libquorvex.so build/native/bin/libquorvex.so.map
 }
 
 # The text files of DIR: those without a NUL byte. Seeds for the fuzzers
@@ -229,12 +240,16 @@ oldest_windows() {
   awk -v module="$1" '$1 == "oldest" && $2 == module { print $3 }' tests/windows_imports.txt
 }
 
+linux_kit_warning="The libquorvex.so beside it is a stand-in for the host's runtime, made only for\
+ zelhost: it is no host, and never goes where the host would load it in place of its own."
+
 # readme VERSION ZIP-README KIT-README TARBALL-README: plain text under the
 # version and the commit, the README's headers underlined, whole sentences,
 # the reference for script writers; each with its own platform's steps and
 # none of the other's; the kit's opens with the warning never to deploy its
 # stand-in.
 readme_files() {
+  count=$(ls examples/*.zel | wc -l)
   sed -n 's/^#\{1,6\} //p' README.md | tr -d '`' >"$work/titles"
   for f in "$2" "$3" "$4"; do
     plain_text "$f"
@@ -254,6 +269,8 @@ readme_files() {
   holds "$3" 'zelhost.exe --check examples\*.zel'
   holds "$3" "$(ls examples/*.zel | wc -l) of $(ls examples/*.zel | wc -l) scripts gave their expected output"
   holds "$4" "sha256sum -c" && lacks "$4" "certutil" && lacks "$4" "On Windows"
+  holds "$4" "./zelhost --check examples" && holds "$4" "$count of $count scripts gave their expected output"
+  holds "$4" "$linux_kit_warning"
 }
 
 shipped_readmes() {
@@ -297,6 +314,14 @@ kit_checks_examples_as_oldest() {
   done
 }
 
+# The Linux kit's first step, in the unpacked tarball: ./zelhost --check
+# examples finds libquorvex.so and libzeltext.so beside it.
+linux_kit_checks_examples() {
+  count=$(ls examples/*.zel | wc -l)
+  gives 0 "$count of $count scripts gave their expected output" sh -c 'cd "$1" && ./zelhost --check examples' \
+    - "$tarball_dir"
+}
+
 # What DIRTY=1 released from the clone: every binary, README and name
 # carries VERSION+dirty, and there is no source archive.
 dirty_release() {
@@ -320,7 +345,8 @@ dirty_release() {
   done
   artifacts_match pe i686-w64-mingw32-objdump i686-w64-mingw32-nm i686-w64-mingw32-windres \
     "$dirty" "$clone/build/win32/bin/zeltext.dll" "$clone/build/win32/bin/QUORVEX.dll" "$clone/build/win32/bin/zelhost.exe"
-  artifacts_match elf objdump nm objcopy "$dirty" "$tarball/libzeltext.so" build/native/bin/libquorvex.so
+  artifacts_match elf objdump nm objcopy "$dirty" "$tarball/libzeltext.so" "$tarball/libquorvex.so" "$tarball/zelhost"
+  program_version "zelhost $dirty, plug-in $dirty" "$tarball/zelhost"
   program_version "zelhost $dirty, plug-in $dirty" \
     sh -c 'cd "$1" && "$2" "$3" zelhost.exe "$4"' - "$work/dirty/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix"
   for f in "$work/dirty/zip/README.txt" "$work/dirty/kit/README.txt" "$tarball/README.txt"; do
@@ -366,5 +392,6 @@ check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in th
 check "README.txt files plain text, each with its own steps" shipped_readmes
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
 check "the same under Wine posing as the kit's oldest Windows, then the plug-in's" kit_checks_examples_as_oldest
+check "Linux kit's zelhost --check examples in the unpacked tarball" linux_kit_checks_examples
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 finish "$tally"

@@ -86,10 +86,12 @@ tar_one_folder() {
   tar -tzf "$1" | grep -qx "$top" || fault "$1: no folder entry $top"
 }
 
-# archive_metadata ARCHIVE: every entry owned by 0:0 without names, files
-# 0644 and folders 0755; a zip entry made on Unix and without extra fields,
-# which would carry its owner's ids and further times.
+# archive_metadata ARCHIVE [PROGRAM...]: every entry owned by 0:0 without
+# names, files 0644 and folders 0755, but a tarball's PROGRAMs (paths in its
+# top folder) 0755; a zip entry made on Unix and without extra fields, which
+# would carry its owner's ids and further times.
 archive_metadata() {
+  archive=$1
   case $1 in
   *.zip)
     listing=$(zipinfo "$1" | sed '1,2d;$d')
@@ -100,14 +102,17 @@ archive_metadata() {
       substr($5, 2, 1) != "-" { print $NF ": an extra field (owner ids, times)" }')
     ;;
   *)
-    bad=$({ tar --numeric-owner -tvzf "$1" | sed 's/^/ids /'; tar -tvzf "$1" | sed 's/^/names /'; } |
-      awk '{ want = $NF ~ /\/$/ ? "drwxr-xr-x" : "-rw-r--r--" }
+    shift
+    bad=$({ tar --numeric-owner -tvzf "$archive" | sed 's/^/ids /'; tar -tvzf "$archive" | sed 's/^/names /'; } |
+      awk -v list="$*" 'BEGIN { n = split(list, e, " "); for (i = 1; i <= n; i++) program[e[i]] = 1 }
+      { path = $NF; sub(/^[^\/]*\//, "", path) }
+      { want = $NF ~ /\/$/ ? "drwxr-xr-x" : path in program ? "-rwxr-xr-x" : "-rw-r--r--" }
       $1 == "ids" && $2 != want { print $NF ": mode " $2 ", want " want }
       $1 == "ids" && $3 != "0/0" { print $NF ": owner " $3 ", want 0/0" }
       $1 == "names" && $3 != "0/0" { print $NF ": owner names " $3 ", want none" }')
     ;;
   esac
-  [ -z "$bad" ] || fault "$1:" "$bad"
+  [ -z "$bad" ] || fault "$archive:" "$bad"
 }
 
 # source_metadata ARCHIVE EXECUTABLES: every entry as git archive writes it
@@ -199,7 +204,8 @@ notices_cover() {
 # fortified LIBC REVIEWED OBJECT...: no object calls a function for which
 # LIBC has a checking form (memcpy for __memcpy_chk), as _FORTIFY_SOURCE
 # leaves calls it could not check; REVIEWED lists "object:function" pairs
-# whose sizes no compiler can know.
+# whose sizes no compiler can know, each still called so, as the README
+# says checksec finds it.
 fortified() {
   libc=$1
   reviewed=$2
@@ -212,6 +218,13 @@ fortified() {
       echo "$checked" | grep -qxF "$f" || continue
       echo "$reviewed" | tr ' ' '\n' | grep -qxF "$(basename "$object"):$f" ||
         fault "$object calls $f, not its checking form __${f}_chk: fortify it or review it"
+    done
+  done
+  for pair in $reviewed; do
+    for object in "$@"; do
+      [ "$(basename "$object")" = "${pair%%:*}" ] || continue
+      nm -u "$object" | awk '{ print $NF }' | grep -qxF "${pair#*:}" ||
+        fault "$object no longer calls ${pair#*:} unfortified: drop its review, and the README's word on it"
     done
   done
 }

@@ -134,6 +134,9 @@ archive_cases() {
   chmod 0600 "$fixtures/a/zeltext/a"
   tarball >"$fixtures/mode.tar.gz"
   caught "mode -rw-------" archive_metadata "$fixtures/mode.tar.gz"
+  chmod 0644 "$fixtures/a/zeltext/a" && tarball >"$fixtures/program.tar.gz"
+  caught "zeltext/b: mode -rw-r--r--, want -rwxr-xr-x" archive_metadata "$fixtures/program.tar.gz" b
+  passes archive_metadata "$fixtures/program.tar.gz"
   # A source archive as git archive writes it, then left to umask 002.
   src=$fixtures/s/zeltext-1.2.0-src
   mkdir -p "$src" && echo a >"$src/a" && echo run >"$src/run" && echo run >"$fixtures/executables"
@@ -172,6 +175,8 @@ binary_cases() {
     >"$fixtures/f.c"
   cc -O2 -U_FORTIFY_SOURCE -fPIC -c "$fixtures/f.c" -o "$fixtures/f.o"
   caught "calls strcpy, not its checking form __strcpy_chk" fortified "$(cc -print-file-name=libc.so.6)" f.o:memcpy \
+    "$fixtures/f.o"
+  caught "f.o no longer calls memmove unfortified" fortified "$(cc -print-file-name=libc.so.6)" f.o:memmove \
     "$fixtures/f.o"
   (cd "$fixtures" && cc -shared -Wl,-Map=f.so.map -o f.so f.o)
   caught "carries a symbol table (.symtab)" no_elf_symtab "$fixtures/f.so"

@@ -45,7 +45,7 @@ else
 fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$time}
 
-# Only what ships: the plug-ins, and for the kit zelhost and the runtime.
+# Only what ships: the plug-ins, and for the kits zelhost and the runtime.
 version_suffix=$suffix
 release_build() {
   log=build/release-$1.log
@@ -56,7 +56,7 @@ release_build() {
   fi
 }
 release_build win32 zeltext zelhost
-release_build native zeltext
+release_build native zeltext zelhost
 version=$(built_version)
 [ -n "$version" ] || { echo "release: no version in zel_version.h" >&2; exit 1; }
 if ! grep -q "^## \[${version%"$suffix"}\] - [0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\$" CHANGELOG.md; then
@@ -100,7 +100,8 @@ for_notepad() {
 
 # stage DIR LINE-ENDS MAP...: LICENSE, the changelog and the notices for the
 # files the maps were linked with, every text in the line ends given (crlf
-# for Windows), one time and one mode for all, and a SHA256SUMS over them.
+# for Windows), one time and one mode for all (0644, folders 0755), and a
+# SHA256SUMS over them.
 stage() {
   dir=$1
   line_ends=$2
@@ -143,12 +144,18 @@ cp examples/*.zel examples/*.out "$kit/examples/"
 readme "zelhost, to try the plug-in on Windows" "kit-readme reference" none >"$kit/README.txt"
 stage "$kit" crlf "zelhost.exe=$w32/zelhost.exe.map" "QUORVEX.dll=$w32/QUORVEX.dll.map" "zeltext.dll=$w32/zeltext.dll.map"
 
+# The plug-in, and beside it the Linux kit: zelhost finds libquorvex.so and
+# libzeltext.so in its own folder.
 linux_name=zeltext-$version-linux-x86_64
 linux="$stage/$linux_name"
-mkdir -p "$linux"
-cp build/native/bin/libzeltext.so build/native/bin/libzeltext.so.debug "$linux/"
+nat=build/native/bin
+mkdir -p "$linux/examples"
+cp "$nat/libzeltext.so" "$nat/libzeltext.so.debug" "$nat/zelhost" "$nat/libquorvex.so" "$linux/"
+cp examples/*.zel examples/*.out "$linux/examples/"
 readme "the plug-in for Linux" release-readme windows >"$linux/README.txt"
-stage "$linux" lf "libzeltext.so=build/native/bin/libzeltext.so.map"
+stage "$linux" lf "libzeltext.so=$nat/libzeltext.so.map" "zelhost=$nat/zelhost.map" "libquorvex.so=$nat/libquorvex.so.map"
+# The one program to run as unpacked; its time stays the commit's.
+chmod 0755 "$linux/zelhost"
 
 zip_file=zeltext-$version-win32.zip
 kit_file=zeltext-$version-win32-zelhost.zip

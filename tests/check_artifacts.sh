@@ -165,10 +165,12 @@ elf)
   [ "$wx" -eq 0 ] || fail "$plugin has $wx segments both writable and executable"
   expect_hardened_elf "$plugin" library
   expect_hardened_elf "$runtime" library
-  # zelhost, when given: position independent, with stack cookies.
+  # zelhost, when given: position independent, with stack cookies, and
+  # finding libquorvex.so in its own folder, wherever the kit is unpacked.
   if [ -n "${8:-}" ]; then
     expect_hardened_elf "$8" program
     "$nm" -D --undefined-only "$8" | grep -q __stack_chk_fail || fail "$8 has no stack cookies"
+    expect_set "RUNPATH of $8" "$(readelf -dW "$8" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')" '$ORIGIN'
   fi
   expect_plugin_needs "$plugin"
   expect_set "SONAME of $runtime" "$("$objdump" -p "$runtime" | awk '$1 == "SONAME" { print $2 }')" libquorvex.so
