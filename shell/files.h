@@ -22,6 +22,11 @@ bool RemoveFile(const std::string& path);
 // it cannot be listed.
 bool FileNamesIn(const std::string& folder, std::vector<std::string>& names);
 
+// The name as Win32 compares file names, which ignore case: each UTF-16
+// unit uppercased, with no locale taking part. Natively, where case counts,
+// the name itself.
+std::string FoldedName(const std::string& name);
+
 // Windows leaves wildcards in a command line to the program (a POSIX shell
 // has expanded them before zelhost starts), and its names ignore case.
 #if defined(_WIN32)

@@ -21,6 +21,10 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::string FoldedName(const std::string& name) {
+  return name;
+}
+
 bool FileNamesIn(const std::string& folder, std::vector<std::string>& names) {
   DIR* listing = opendir(folder.c_str());
   if (listing == nullptr) return false;

@@ -62,3 +62,15 @@ bool FileNamesIn(const std::string& folder, std::vector<std::string>& names) {
   FindClose(search);
   return true;
 }
+
+// Invariant and not linguistic: simple one-to-one mappings, so a unit stays
+// one unit, as the file system folds names.
+std::string FoldedName(const std::string& name) {
+  const std::u16string units = Wide(name);
+  const int size = static_cast<int>(units.size());
+  if (size == 0) return name;
+  std::u16string upper(units.size(), u'\0');
+  const int written = LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, Units(units), size,
+                                   reinterpret_cast<wchar_t*>(upper.data()), size);
+  return written == size ? Utf16ToUtf8(upper) : name;
+}

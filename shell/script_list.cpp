@@ -45,9 +45,7 @@ std::vector<std::string> Expand(const std::string& argument, bool folders) {
   return found;
 }
 
-}  // namespace
-
-bool NameMatches(std::string_view pattern, std::string_view name, bool ignore_case) {
+bool Matches(std::string_view pattern, std::string_view name, bool ignore_case) {
   // The usual backtracking to the last *: linear enough for a file name.
   size_t p = 0;
   size_t n = 0;
@@ -74,6 +72,14 @@ bool NameMatches(std::string_view pattern, std::string_view name, bool ignore_ca
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+}  // namespace
+
+// Folded first, so that a letter outside ASCII meets its other case too.
+bool NameMatches(std::string_view pattern, std::string_view name, bool ignore_case) {
+  if (!ignore_case) return Matches(pattern, name, false);
+  return Matches(FoldedName(std::string(pattern)), FoldedName(std::string(name)), true);
 }
 
 std::vector<std::string> ScriptList(const std::vector<std::string>& arguments, bool folders) {

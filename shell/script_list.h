@@ -12,5 +12,5 @@
 std::vector<std::string> ScriptList(const std::vector<std::string>& arguments, bool folders);
 
 // Whether the UTF-8 name matches pattern: * any run of characters, ? one;
-// ignore_case for ASCII letters.
+// ignore_case as FoldedName folds and for ASCII letters on either build.
 bool NameMatches(std::string_view pattern, std::string_view name, bool ignore_case);

@@ -55,12 +55,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
 set(WORKDIR "${home}")
 
 # On Win32 zelhost expands the wildcards itself, over the wide names and
-# ignoring case, as Windows names do.
+# ignoring case, as Windows names do: of every letter, not ASCII alone.
 if(EMULATOR)
-  set(ARGS "--check|KÄSE TEST\\Ł?D?.ZEL")
   set(EXPECTED_TEXT "${passed}")
   set(WORKDIR "${FOLDER}")
-  include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+  foreach(pattern "KÄSE TEST\\Ł?D?.ZEL" "käse test\\ł?dź.ZEL" "KÄSE TEST\\ŁÓDŹ.z?l")
+    set(ARGS "--check|${pattern}")
+    include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+  endforeach()
   set(WORKDIR "${home}")
 endif()
 
