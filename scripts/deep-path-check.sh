@@ -34,14 +34,13 @@ while [ "$(printf '%s' "$deep" | wc -m)" -lt 200 ]; do deep="$deep/Ordner ü"; d
 }
 echo "$deep" >"$logs/folder.txt"
 
-# suite PRESET TARGET...: builds TARGETs of PRESET in the deep copy and runs
-# the shell's tests there.
+# suite PRESET: builds what the shell's tests of PRESET run in the deep copy,
+# and runs them there (the shell's GoogleTest suites, left unbuilt, meet no
+# path).
 suite() {
-  preset=$1
-  shift
-  (cd "$deep" && build "$preset" "$@" && ctest --preset "$preset" -R '^shell_' -E '_NOT_BUILT$' -j "$jobs")
+  (cd "$deep" && build "$1" shell_test_programs && ctest --preset "$1" -R '^shell_' -E '_NOT_BUILT$' -j "$jobs")
 }
 check "the native shell's tests at a path of $(printf '%s' "$deep" | wc -m) characters" \
-  suite native zelhost make_script golden_file shell_terminal
-check "the Win32 shell's tests there, under Wine" suite win32 zelhost make_script golden_file
+  suite native
+check "the Win32 shell's tests there, under Wine" suite win32
 finish "$tally"

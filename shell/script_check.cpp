@@ -78,10 +78,11 @@ std::string KeepGot(const std::string& expected_file, const std::string& output)
 
 // "" when the run's verdict is the one its mark says it is meant to give.
 std::string WrongVerdict(const Captured& run) {
-  const std::string mark = std::string(" (its first line ") + FAILURE_MARK + ")";
-  if (run.failed && !run.marked) return "its run failed, and it is not marked as meant to" + mark;
+  const std::string mark = std::string(" (") + FAILURE_MARK + ")";
+  if (run.failed && !run.marked)
+    return "its run failed, and its first line does not mark it as meant to fail" + mark;
   if (!run.failed && run.marked)
-    return "it is marked as meant to fail" + mark + ", but its run did not";
+    return "its first line marks it as meant to fail" + mark + ", but its run did not fail";
   return "";
 }
 
@@ -110,7 +111,7 @@ int UpdateOne(const std::string& script, const Captured& run, std::ostream& out)
 int CheckOne(const std::string& script, const Captured& run, std::ostream& out) {
   const std::string wrong = WrongVerdict(run);
   if (!wrong.empty()) {
-    out << script << ": " << wrong << "; its standard error:\n";
+    out << script << ": " << wrong << (run.errors.empty() ? "\n" : "; its standard error:\n");
     ShowErrors(out, run.errors);
   }
   const int held =

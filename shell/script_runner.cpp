@@ -93,9 +93,11 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
     StringLines prelude(prelude_);
     Lines(prelude, {"-e", "", 0}, {});
   }
+  // A quit among the -e commands ends them, never the script after them.
+  quit_ = false;
   first_line_.clear();
   const long long bad_before = bad_;
-  if (!quit_) Lines(reader, {name, folder, 0}, style);
+  Lines(reader, {name, folder, 0}, style);
   if (style.forgiven) bad_ = bad_before;
   if (style.heading) out_ << "\n";
   out_ << std::flush;

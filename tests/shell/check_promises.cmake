@@ -50,7 +50,7 @@ endfunction()
 file(WRITE "${dir}/fällt.zel" "int N = 1\nexpect N == 2\n")
 file(WRITE "${dir}/bogus.zel" "bogus command\n")
 zelhost(--update fällt.zel bogus.zel)
-expect("--update of failing scripts" STATUS 1 ERR "zelhost: fällt.zel: its run failed, and it is not marked as meant to \\(its first line # zelhost: fails\\); fällt.out is not written, what it gave is in fällt.out.new\n  fällt.zel:2: expected 2")
+expect("--update of failing scripts" STATUS 1 ERR "zelhost: fällt.zel: its run failed, and its first line does not mark it as meant to fail \\(# zelhost: fails\\); fällt.out is not written, what it gave is in fällt.out.new\n  fällt.zel:2: expected 2")
 expect_file(fällt.out FALSE)
 expect_file(bogus.out FALSE)
 file(COPY_FILE "${dir}/fällt.out.new" "${dir}/fällt.out")
@@ -69,7 +69,8 @@ expect("--check of a script marked to fail" STATUS 0 OUT "^1 of 1 scripts gave")
 # A mark that no longer holds fails too.
 file(WRITE "${dir}/fällt.zel" "# zelhost: fails\nint N = 2\nexpect N == 2\n")
 zelhost(--check fällt.zel)
-expect("--check of a marked script that passes" STATUS 1 OUT "marked as meant to fail")
+expect("--check of a marked script that passes" STATUS 1
+  OUT "^fällt.zel: its first line marks it as meant to fail \\(# zelhost: fails\\), but its run did not fail\n")
 expect_file(fällt.out.new TRUE)
 
 # No .out: status 2, and what the run gave beside the script.
