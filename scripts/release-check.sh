@@ -7,8 +7,10 @@
 # build/win32 and build/native, checks the checksums, the licence, the
 # changelog, the notices, the README.txt files and the line ends of every
 # text file, reads the shipped binaries' properties and runs the kit's
-# zelhost.exe --check examples\*.zel, unpacked, under Wine. With a tally
-# file, appends "release PASSED FAILED".
+# zelhost.exe --check examples\*.zel, unpacked, under Wine (and with Wine
+# posing as the oldest Windows promised), and the Linux kit's ./zelhost
+# --check examples in the unpacked tarball. With a tally file, appends
+# "release PASSED FAILED".
 #
 # A clone holds only what is committed. With uncommitted changes (or outside
 # a git checkout, which it says) it releases two copies of the working tree instead, each

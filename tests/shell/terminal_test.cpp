@@ -98,6 +98,8 @@ void Fail(const Terminal& terminal, const std::string& what) {
   std::fprintf(stderr, "terminal test: %s\n--- the terminal so far:\n%s\n---\n", what.c_str(),
                Visible(terminal.seen).c_str());
   if (terminal.child > 0) kill(terminal.child, SIGKILL);
+  std::remove((g_fifo_folder + "/script.zel").c_str());  // /tmp keeps no trace of a failure
+  rmdir(g_fifo_folder.c_str());
   std::exit(1);
 }
 
