@@ -48,17 +48,6 @@ bool RunCaptured(UserFunctions functions, const std::string& script, const Check
   return true;
 }
 
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::FILE* file = OpenFile(path, "rb");
-  if (file == nullptr) return false;
-  char buffer[8192];
-  for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-    text.append(buffer, got);
-  const bool read = std::ferror(file) == 0;
-  std::fclose(file);
-  return read;
-}
-
 bool WriteWhole(const std::string& path, const std::string& text) {
   std::FILE* file = OpenFile(path, "wb");
   if (file == nullptr) return false;
@@ -132,6 +121,17 @@ int CheckOne(UserFunctions functions, const std::string& script, const CheckOpti
 }
 
 }  // namespace
+
+bool ReadWhole(const std::string& path, std::string& text) {
+  std::FILE* file = OpenFile(path, "rb");
+  if (file == nullptr) return false;
+  char buffer[8192];
+  for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    text.append(buffer, got);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
 
 int CompareWithExpected(const std::string& name, const std::string& expected_file,
                         const std::string& output, bool keep_anyway, std::ostream& out) {

@@ -42,5 +42,8 @@ int CompareWithExpected(const std::string& name, const std::string& expected_fil
 // (named on out); 0, or 2 when it cannot be written. FILE.new goes.
 int UpdateExpected(const std::string& expected_file, const std::string& output, std::ostream& out);
 
+// The whole of a file, as its bytes; false when it cannot be opened or read.
+bool ReadWhole(const std::string& path, std::string& text);
+
 // The expected-output file of a script: its .zel replaced by .out.
 std::string ExpectedFile(const std::string& script);
