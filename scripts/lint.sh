@@ -26,9 +26,17 @@ win32_sources=$(ours "$win32")
 formatted=$(git ls-files '*.cpp' '*.cc' '*.h' '*.hpp' 2>/dev/null ||
   find . -path ./build -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.h' \) -print)
 
+# each LIST XARGS...: xargs over LIST's lines, each line one argument however
+# many blanks it holds, as a checkout's path may.
+each() {
+  list=$1
+  shift
+  printf '%s\n' "$list" | tr '\n' '\0' | xargs -0 "$@"
+}
+
 # xargs fails when any clang-tidy does; WarningsAsErrors makes a finding fail.
 tidy() {
-  echo "$sources" | xargs -P "$jobs" -n 1 clang-tidy -p "$asan" --quiet
+  each "$sources" -P "$jobs" -n 1 clang-tidy -p "$asan" --quiet
 }
 
 # useStlAlgorithm is left out: it asks for std::accumulate and the like in
@@ -44,7 +52,7 @@ tidy_win32() {
   cxx=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "$win32/compile_commands.json" | head -n 1)
   headers=$(echo | "$cxx" -x c++ -E -v - 2>&1 | sed -n '/^#include <...>/,/^End of search/p' |
     sed -n 's/^ \(.*\/c++.*\)$/--extra-arg=-isystem\1/p')
-  echo "$win32_sources" | xargs -P "$jobs" -n 1 clang-tidy -p "$db" --quiet \
+  each "$win32_sources" -P "$jobs" -n 1 clang-tidy -p "$db" --quiet \
     --extra-arg-before=--target=i686-w64-mingw32 $headers
 }
 
