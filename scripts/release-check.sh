@@ -148,6 +148,7 @@ shipped_dll_properties() {
 # against their plug-ins' .gnu_debuglink.
 shipped_debug_as_tested() {
   same_bytes "$work/zip/zeltext.dll.debug" build/win32/bin/zeltext.dll.debug
+  same_bytes "$work/zip/zeltext.pdb" build/win32/bin/zeltext.pdb
   same_bytes "$tarball_dir/libzeltext.so.debug" build/native/bin/libzeltext.so.debug
 }
 
@@ -200,8 +201,8 @@ archive_contents() {
 
 notices_cover_links() {
   w32=build/win32/bin
-  notices_cover "$work/zip/THIRD-PARTY-NOTICES.txt" zeltext.dll "$w32/zeltext.dll.map"
-  notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" zeltext.dll "$w32/zeltext.dll.map"
+  notices_cover "$work/zip/THIRD-PARTY-NOTICES.txt" zeltext.dll "$w32/zeltext.pdb"
+  notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" zeltext.dll "$w32/zeltext.pdb"
   notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" zelhost.exe "$w32/zelhost.exe.map"
   notices_cover "$work/kit/THIRD-PARTY-NOTICES.txt" QUORVEX.dll "$w32/QUORVEX.dll.map"
   notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" libzeltext.so build/native/bin/libzeltext.so.map
@@ -385,6 +386,7 @@ check "archives unpacked" unpack
 check "shipped binaries are the tested ones, every SHA256SUMS complete and holding" shipped_as_tested
 check "shipped DLL's properties" shipped_dll_properties
 check "shipped debug files are the tested ones" shipped_debug_as_tested
+check "shipped zeltext.pdb is the DLL's, with User5 and User6" pdb_of_dll "$work/zip/zeltext.dll" "$work/zip/zeltext.pdb"
 check "shipped .so's properties" shipped_so_properties
 check "shipped plug-ins without symbol tables" shipped_stripped
 check "plug-in's objects call no unfortified function" plugin_fortified

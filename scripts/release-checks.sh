@@ -174,10 +174,26 @@ no_pe_symtab() {
   done
 }
 
+# pdb_of_dll DLL PDB: the DLL's CodeView record names PDB, bare, with its GUID
+# and age, and the PDB's publics hold User5 and User6 (scripts/releasecheck).
+pdb_of_dll() {
+  for check in "pdb.matches $1 $2" "pdb.has_publics $2 _User5 _User6"; do
+    said=$(PYTHONPATH=scripts /usr/bin/python3 -m releasecheck $check 2>&1) || fault "$said"
+  done
+}
+
 # The files of others a link took code from, by the linker's memory map:
 # those it puts input sections of nonzero size from (an archive for its
-# members); relative paths are the build's own, /DISCARD/ is left out.
+# members); relative paths are the build's own, /DISCARD/ is left out. Of a
+# module lld links, by its PDB: the object file (or archive) of each module.
 linked_files() {
+  case $1 in
+  *.pdb)
+    llvm-pdbutil-14 dump -modules "$1" | sed -n 's|^ *Obj: `\(/[^`]*\)`:.*|\1|p' |
+      while read -r f; do realpath "$f"; done | sort -u
+    return
+    ;;
+  esac
   awk '/^Linker script and memory map/ { on = 1; next }
     on && /^[^ ]/ { discarded = $1 == "/DISCARD/" } on && !discarded' "$1" |
     sed -n 's|^.*0x[0-9a-f]* *0x0*[1-9a-f][0-9a-f]* \(/[^ ]*\)$|\1|p' | sed 's|(.*)$||' | sort -u |

@@ -182,6 +182,8 @@ binary_cases() {
   caught "carries a symbol table (.symtab)" no_elf_symtab "$fixtures/f.so"
   i686-w64-mingw32-gcc -shared -o "$fixtures/f.dll" "$fixtures/f.c"
   caught "carries a COFF symbol table of" no_pe_symtab "$fixtures/f.dll"
+  printf 'not a PDB' >"$fixtures/f.pdb"
+  caught "f.dll has no CodeView record" pdb_of_dll "$fixtures/f.dll" "$fixtures/f.pdb"
   i686-w64-mingw32-objcopy --strip-all "$fixtures/f.dll" "$fixtures/stripped.dll"
   passes no_pe_symtab "$fixtures/stripped.dll"
   # The symbols kept, but not counted in the header.
@@ -214,4 +216,11 @@ self_test() {
   archive_cases
   binary_cases
   every_check_exercised
+  python_cases
+}
+
+# The checks in Python have their cases in scripts/releasecheck/tests.
+python_cases() {
+  /usr/bin/python3 -m pytest -q -p no:cacheprovider scripts/releasecheck/tests >"$fixtures/pytest" 2>&1 ||
+    fault "self-test: the cases of scripts/releasecheck failed: $(tail -n 30 "$fixtures/pytest")"
 }

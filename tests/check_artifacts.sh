@@ -10,6 +10,7 @@
 set -u
 kind=$1
 objdump=$2
+pdbutil=${LLVM_PDBUTIL:-llvm-pdbutil-14}
 failures=0
 ops="DBGetVar QVFindVar QVReadInt QVReadString QVWriteInt2"
 
@@ -64,6 +65,23 @@ section_text() {
         }
     }
     END { print text }'
+}
+
+# The address of the public $2 of the PDB beside the DLL $1, in hex: the
+# address of its section (numbered from 1 there, from 0 by objdump) plus its
+# offset (decimal).
+pdb_public_address() {
+  at=$("$pdbutil" dump -publics "${1%.dll}.pdb" 2>/dev/null |
+    awk -v name="\`$2\`" '$NF == name { getline; print $NF; exit }')
+  [ -n "$at" ] || return 0
+  section=$(echo "$at" | sed 's/:.*//; s/^0*//')
+  base=$("$objdump" -h "$1" | awk -v idx="$((section - 1))" '$1 == idx { print $4 }')
+  printf '%x\n' $((0x$base + ${at#*:}))
+}
+
+# One check of scripts/releasecheck, by Debian's python3, which has pefile.
+releasecheck() {
+  PYTHONPATH="$(dirname "$0")/../scripts" /usr/bin/python3 -m releasecheck "$@" 2>&1
 }
 
 # The 32-bit value of 4 little-endian bytes, given in hex.
@@ -205,15 +223,22 @@ pe)
   seh=$("$objdump" -d "$plugin" | grep -cE '%fs:(0x0+)?([^0-9a-fx]|$)')
   [ "$seh" -eq 0 ] || fail "$plugin touches %fs:0 in $seh instructions"
   # Stack cookies: protected frames call the failure routine, found by name
-  # in the debug file.
-  stack_fail=$("$nm" "$plugin.debug" 2>/dev/null | awk '$3 == "___stack_chk_fail" { print $1 }')
+  # among the publics of the PDB beside the DLL (lld, which writes it, leaves
+  # the COFF symbol table out of the debug file).
+  stack_fail=$(pdb_public_address "$plugin" ___stack_chk_fail)
   if [ -z "$stack_fail" ]; then
-    fail "$plugin.debug names no ___stack_chk_fail"
+    fail "the PDB beside $plugin names no ___stack_chk_fail"
   else
     calls=$("$objdump" -d "$plugin" | grep -cE "call +0x0*$stack_fail\$")
     [ "$calls" -ge 2 ] || fail "$plugin: $calls calls to the stack cookie failure routine at 0x$stack_fail"
   fi
   expect_version_resource "$plugin"
+  # Windows debuggers find zeltext.pdb beside it through its CodeView record,
+  # and name its functions from the PDB's publics; the checks are Python's.
+  for check in "pdb.matches $plugin ${plugin%.dll}.pdb" "pdb.has_publics ${plugin%.dll}.pdb _User5 _User6" \
+    "checksum.right $plugin"; do
+    said=$(releasecheck $check) || fail "$said"
+  done
   # zelhost, when given: the kit's programs, stripped as the plug-in is, each
   # with its version, and zelhost.exe with the manifest that gives it UTF-8
   # as its ANSI code page and long paths.
