@@ -3,7 +3,8 @@
 # instead: GNU ld writes a PDB with a random GUID, the link time and the
 # build folder in it, lld one that is the same from any folder. The start
 # files are g++'s own, so the module starts and registers its unwind tables
-# as it did under GNU ld; the libraries are those clang names for MinGW.
+# as it did under GNU ld; the libraries are those clang names for MinGW,
+# and winpthreads, as g++-posix links it.
 #   lld-for-mingw.sh CLANG++ G++ ARG...
 set -e
 clang=$1
