@@ -177,9 +177,8 @@ no_pe_symtab() {
 # pdb_of_dll DLL PDB: the DLL's CodeView record names PDB, bare, with its GUID
 # and age, and the PDB's publics hold User5 and User6 (scripts/releasecheck).
 pdb_of_dll() {
-  for check in "pdb.matches $1 $2" "pdb.has_publics $2 _User5 _User6"; do
-    said=$(PYTHONPATH=scripts /usr/bin/python3 -m releasecheck $check 2>&1) || fault "$said"
-  done
+  said=$(PYTHONPATH=scripts /usr/bin/python3 -m releasecheck pdb.matches "$1" "$2" 2>&1) || fault "$said"
+  said=$(PYTHONPATH=scripts /usr/bin/python3 -m releasecheck pdb.has_publics "$2" _User5 _User6 2>&1) || fault "$said"
 }
 
 # The files of others a link took code from, by the linker's memory map:

@@ -235,10 +235,9 @@ pe)
   expect_version_resource "$plugin"
   # Windows debuggers find zeltext.pdb beside it through its CodeView record,
   # and name its functions from the PDB's publics; the checks are Python's.
-  for check in "pdb.matches $plugin ${plugin%.dll}.pdb" "pdb.has_publics ${plugin%.dll}.pdb _User5 _User6" \
-    "checksum.right $plugin"; do
-    said=$(releasecheck $check) || fail "$said"
-  done
+  said=$(releasecheck pdb.matches "$plugin" "${plugin%.dll}.pdb") || fail "$said"
+  said=$(releasecheck pdb.has_publics "${plugin%.dll}.pdb" _User5 _User6) || fail "$said"
+  said=$(releasecheck checksum.right "$plugin") || fail "$said"
   # zelhost, when given: the kit's programs, stripped as the plug-in is, each
   # with its version, and zelhost.exe with the manifest that gives it UTF-8
   # as its ANSI code page and long paths.
