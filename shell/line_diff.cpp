@@ -9,6 +9,7 @@
 #include "byte_order_mark.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -38,29 +39,55 @@ struct Edit {
   std::string_view line;
 };
 
+// Each line as a number, the same for equal lines, and which of the two
+// sides holds each number (1: a, 2: b, 3: both): one look-up a line.
+struct Numbered {
+  std::vector<uint32_t> a;
+  std::vector<uint32_t> b;
+  std::vector<unsigned char> sides;
+};
+
+Numbered NumberLines(const Lines& a, const Lines& b) {
+  Numbered numbered;
+  std::unordered_map<std::string_view, uint32_t> numbers;
+  numbers.reserve(a.size() + b.size());
+  const auto number = [&](const Lines& lines, unsigned char side, std::vector<uint32_t>& to) {
+    to.reserve(lines.size());
+    for (const std::string_view line : lines) {
+      const auto [at, added] =
+          numbers.try_emplace(line, static_cast<uint32_t>(numbered.sides.size()));
+      if (added) numbered.sides.push_back(0);
+      numbered.sides[at->second] |= side;
+      to.push_back(at->second);
+    }
+  };
+  number(a, 1, numbered.a);
+  number(b, 2, numbered.b);
+  return numbered;
+}
+
 // The edits from a to b, the removed lines of a change before the added
 // ones, as diff -u shows them. A line that only one side holds is removed
 // or added whatever the rest is: leaving those out of the comparison keeps
 // it exact, and makes two outputs that share no line cost no more than
 // reading them.
 std::vector<Edit> Edits(const Lines& a, const Lines& b) {
-  std::unordered_map<std::string_view, unsigned> sides;  // 1: a holds it, 2: b does
-  for (const std::string_view line : a) sides[line] |= 1;
-  for (const std::string_view line : b) sides[line] |= 2;
-  const auto shared = [&sides](const Lines& lines, Lines& kept, std::vector<size_t>& at) {
+  const Numbered numbered = NumberLines(a, b);
+  using Numbers = std::vector<uint32_t>;
+  const auto shared = [&numbered](const Numbers& lines, Numbers& kept, std::vector<size_t>& at) {
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (sides[lines[i]] != 3) continue;
+      if (numbered.sides[lines[i]] != 3) continue;
       kept.push_back(lines[i]);
       at.push_back(i);
     }
   };
-  Lines a_shared;
-  Lines b_shared;
+  Numbers a_shared;
+  Numbers b_shared;
   std::vector<size_t> a_at;
   std::vector<size_t> b_at;
-  shared(a, a_shared, a_at);
-  shared(b, b_shared, b_at);
-  dtl::Diff<std::string_view, Lines> diff(a_shared, b_shared);
+  shared(numbered.a, a_shared, a_at);
+  shared(numbered.b, b_shared, b_at);
+  dtl::Diff<uint32_t, Numbers> diff(a_shared, b_shared);
   diff.compose();
   std::vector<Edit> edits;
   size_t i = 0;  // the next line of a, and of b, not yet in edits

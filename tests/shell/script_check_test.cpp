@@ -147,6 +147,27 @@ TEST(ScriptCheck, TheDiffShowsFortyLinesAndCountsTheRest) {
                                                                 "... 91 more lines of the diff\n");
 }
 
+// Lines "a0", "a1"... against as many others ("b0"...) or, shared, the same
+// in the reverse order: one hunk over them all, cut at the cap.
+void ExpectCappedDiff(int lines, bool shared) {
+  std::string before;
+  std::string after;
+  for (int i = 0; i < lines; ++i) {
+    before += "a" + std::to_string(i) + "\n";
+    after += (shared ? "a" + std::to_string(lines - 1 - i) : "b" + std::to_string(i)) + "\n";
+  }
+  const std::string diff = Diff(before, after);
+  const std::string size = std::to_string(lines);
+  EXPECT_EQ(diff.substr(0, diff.find('\n', 30) + 1),
+            "--- a.out\n+++ a.out.new\n@@ -1," + size + " +1," + size + " @@\n")
+      << lines;
+  EXPECT_EQ(std::count(diff.begin(), diff.end(), '\n'), 2 + 40 + 1) << lines;
+  // Lines in another order share at most one.
+  const std::string more = std::to_string(2 * lines + 1 - 40 - (shared ? 1 : 0));
+  EXPECT_NE(diff.find("\n... " + more + " more lines of the diff\n"), std::string::npos)
+      << diff.substr(diff.rfind("\n..")) << lines;
+}
+
 // A long output gives the hunks diff -u gives, and two that share no line,
 // or share lines in another order, a capped diff: the comparison takes what
 // the difference takes, on the 32-bit build too.
@@ -164,28 +185,9 @@ TEST(ScriptCheck, LongOutputsGiveTheirHunks) {
                        "-line 15000\n+changed 15000\n line 15001\n"),
             std::string::npos)
       << three;
-  const struct {
-    int lines;
-    bool shared;
-  } cases[] = {{65536, false}, {200000, false}, {65536, true}};
-  for (const auto& c : cases) {
-    std::string before;
-    std::string after;
-    for (int i = 0; i < c.lines; ++i) {
-      before += "a" + std::to_string(i) + "\n";
-      after += (c.shared ? "a" + std::to_string(c.lines - 1 - i) : "b" + std::to_string(i)) + "\n";
-    }
-    const std::string diff = Diff(before, after);
-    const std::string size = std::to_string(c.lines);
-    EXPECT_EQ(diff.substr(0, diff.find('\n', 30) + 1),
-              "--- a.out\n+++ a.out.new\n@@ -1," + size + " +1," + size + " @@\n")
-        << c.lines;
-    EXPECT_EQ(std::count(diff.begin(), diff.end(), '\n'), 2 + 40 + 1) << c.lines;
-    // Lines in another order share at most one.
-    const std::string more = std::to_string(2 * c.lines + 1 - 40 - (c.shared ? 1 : 0));
-    EXPECT_NE(diff.find("\n... " + more + " more lines of the diff\n"), std::string::npos)
-        << diff.substr(diff.rfind("\n..")) << c.lines;
-  }
+  ExpectCappedDiff(65536, false);
+  ExpectCappedDiff(200000, false);
+  ExpectCappedDiff(65536, true);
 }
 
 TEST(ScriptCheck, TheExpectedFileLiesBesideTheScript) {
