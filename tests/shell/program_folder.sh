@@ -24,6 +24,7 @@ want="zelhost: cannot load plug-in libzeltext.so: the folder of the program cann
 failed=0
 [ "$status" -eq 2 ] || { echo "FAIL: exit status $status, want 2"; failed=1; }
 [ ! -s out ] || { echo "FAIL: the planted plug-in ran:"; cat out; failed=1; }
-[ "$(cat err)" = "$want" ] || { echo "FAIL: standard error:"; cat err; echo "want: $want"; failed=1; }
+# A sanitizer may say first that it could not read the name either.
+grep -qxF "$want" err || { echo "FAIL: standard error:"; cat err; echo "want: $want"; failed=1; }
 cd "$work/.." && rm -rf "$work"
 [ "$failed" -eq 0 ] && echo "zelhost refused to guess its folder"
