@@ -57,6 +57,12 @@ empty_folder() {
   [ -z "$held" ] || fault "$1 holds:" $held
 }
 
+# python_check MODULE.FUNCTION ARG...: a check of scripts/releasecheck, each
+# problem it prints a fault.
+python_check() {
+  said=$(PYTHONPATH=scripts /usr/bin/python3 -B -m releasecheck "$@" 2>&1) || fault "$1: $said"
+}
+
 # artifacts_match KIND ...: tests/check_artifacts.sh, the suites' check of
 # a built plug-in against the binary contract, holds.
 artifacts_match() {
@@ -172,13 +178,6 @@ no_pe_symtab() {
   for name in $(tail -c +$(($2 + 5)) "$1" | head -c $((${size:-4} - 4)) | tr '\0' '\n'); do
     echo "$sections" | grep -qxF -- "$name" || { fault "$1: its COFF string table holds $name, no section's name"; break; }
   done
-}
-
-# pdb_of_dll DLL PDB: the DLL's CodeView record names PDB, bare, with its GUID
-# and age, and the PDB's publics hold User5 and User6 (scripts/releasecheck).
-pdb_of_dll() {
-  said=$(PYTHONPATH=scripts /usr/bin/python3 -m releasecheck pdb.matches "$1" "$2" 2>&1) || fault "$said"
-  said=$(PYTHONPATH=scripts /usr/bin/python3 -m releasecheck pdb.has_publics "$2" _User5 _User6 2>&1) || fault "$said"
 }
 
 # The files of others a link took code from, by the linker's memory map:

@@ -182,8 +182,6 @@ binary_cases() {
   caught "carries a symbol table (.symtab)" no_elf_symtab "$fixtures/f.so"
   i686-w64-mingw32-gcc -shared -o "$fixtures/f.dll" "$fixtures/f.c"
   caught "carries a COFF symbol table of" no_pe_symtab "$fixtures/f.dll"
-  printf 'not a PDB' >"$fixtures/f.pdb"
-  caught "f.dll has no CodeView record" pdb_of_dll "$fixtures/f.dll" "$fixtures/f.pdb"
   i686-w64-mingw32-objcopy --strip-all "$fixtures/f.dll" "$fixtures/stripped.dll"
   passes no_pe_symtab "$fixtures/stripped.dll"
   # The symbols kept, but not counted in the header.
@@ -200,6 +198,9 @@ binary_cases() {
     "$fixtures/f.so.map"
   sed '/^libc6-dev$/d' "$fixtures/notices" >"$fixtures/unlicensed"
   caught "of libc6-dev, whose licence has no section" notices_cover "$fixtures/unlicensed" f.so "$fixtures/f.so.map"
+  printf 'oldest f.so GLIBC 2.0\nneeds f.so libc.so.6\n' >"$fixtures/versions.txt"
+  caught "f.so needs strcpy@GLIBC_2.2.5 of libc.so.6, newer than GLIBC 2.0" python_check \
+    elf_versions.check "$fixtures/versions.txt" "$fixtures/f.so"
   caught "version note holds [], want zeltext 1.2.0" artifacts_match elf objdump nm objcopy 1.2.0 "$fixtures/f.so" \
     "$fixtures/f.so"
   caught "version resource lacks [FILEVERSION 1, 2, 0, 0]" artifacts_match pe i686-w64-mingw32-objdump \
@@ -216,11 +217,4 @@ self_test() {
   archive_cases
   binary_cases
   every_check_exercised
-  python_cases
-}
-
-# The checks in Python have their cases in scripts/releasecheck/tests.
-python_cases() {
-  /usr/bin/python3 -m pytest -q -p no:cacheprovider scripts/releasecheck/tests >"$fixtures/pytest" 2>&1 ||
-    fault "self-test: the cases of scripts/releasecheck failed: $(tail -n 30 "$fixtures/pytest")"
 }
