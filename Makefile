@@ -36,14 +36,16 @@ demo-win32: deps
 	  { cat build/demo-win32-build.log; exit 1; }
 	@./scripts/wine-run.sh build/win32/wineprefix build/win32/bin/zelhost.exe examples/*.zel
 
-# Time against the host's floor, then the plug-in's own instructions per
-# element on x86-64 and on i686 (the code that ships); the figures come last.
+# Time against the host's floor, zelhost --check of a suite against one call
+# per script, then the plug-in's own instructions per element on x86-64 and
+# on i686 (the code that ships); the figures come last.
 # The i686 driver is built here only, so make test does not wait for it.
 bench: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j $$(nproc)
 	cmake --build --preset native -j $$(nproc) --target zel_instructions_i686
 	./build/native/bin/zel_bench
+	./bench/check_suite.sh build/native/bin
 	./bench/instructions.sh build/native/bin
 
 # Every fuzz target for FUZZ_TIME seconds (make fuzz FUZZ_TIME=60).

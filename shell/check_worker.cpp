@@ -13,11 +13,13 @@
 
 namespace {
 
-// A stream whose every flush is one frame: the session flushes before each
-// plug-in call, so the parent has it all should the call crash.
+// A stream whose every flush is one frame, kept in unsent until the script
+// ends: the session flushes before each plug-in call, so that the crash
+// guard can send them all should the call crash, and the parent is woken
+// once for each script, not for each line.
 class FrameBuffer : public std::streambuf {
  public:
-  FrameBuffer(intptr_t channel, char kind) : channel_(channel), kind_(kind) {}
+  FrameBuffer(std::string& unsent, char kind) : unsent_(unsent), kind_(kind) {}
 
  protected:
   int_type overflow(int_type c) override {
@@ -30,29 +32,31 @@ class FrameBuffer : public std::streambuf {
   }
   int sync() override {
     if (pending_.empty()) return 0;
-    const std::string whole = Frame(kind_, pending_);
+    unsent_ += Frame(kind_, pending_);
     pending_.clear();
-    return WriteChannel(channel_, whole.data(), whole.size()) ? 0 : -1;
+    return 0;
   }
 
  private:
-  intptr_t channel_;
+  std::string& unsent_;
   char kind_;
   std::string pending_;
 };
 
-bool Send(intptr_t channel, char kind, const std::string& payload) {
-  const std::string whole = Frame(kind, payload);
-  return WriteChannel(channel, whole.data(), whole.size());
+bool Send(intptr_t channel, std::string& unsent) {
+  const bool sent = WriteChannel(channel, unsent.data(), unsent.size());
+  unsent.clear();
+  return sent;
 }
 
 }  // namespace
 
 int RunCheckWorker(UserFunctions functions, bool strict) {
   const intptr_t channel = TakeStandardOutput();
-  SendCrashLineTo(channel);
-  FrameBuffer out_frames(channel, frame::OUTPUT);
-  FrameBuffer error_frames(channel, frame::ERRORS);
+  std::string unsent;
+  SendCrashLineTo(channel, unsent);
+  FrameBuffer out_frames(unsent, frame::OUTPUT);
+  FrameBuffer error_frames(unsent, frame::ERRORS);
   std::ostream out(&out_frames);
   std::ostream err(&error_frames);
   FrameReader requests(ReadStandardInput);
@@ -67,9 +71,9 @@ int RunCheckWorker(UserFunctions functions, bool strict) {
     const bool opened = runner.RunFile(script, FileName(script), why);
     out.flush();
     err.flush();
-    const bool sent = opened ? Send(channel, frame::DONE, runner.bad() != 0 ? "1" : "0")
-                             : Send(channel, frame::NOT_OPENED, why);
-    if (!sent) return 1;
+    unsent +=
+        opened ? Frame(frame::DONE, runner.bad() != 0 ? "1" : "0") : Frame(frame::NOT_OPENED, why);
+    if (!Send(channel, unsent)) return 1;
   }
   return 0;
 }

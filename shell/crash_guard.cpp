@@ -25,7 +25,8 @@ constexpr std::string_view AT_ADDRESS = " at address ";
 // locks or touches a stream, since a fault may strike anywhere.
 char g_message[1024];
 size_t g_prefix_length = 0;
-intptr_t g_frames = -1;  // a --check worker's channel to its parent, if this is one
+intptr_t g_frames = -1;                 // a --check worker's channel to its parent, if this is one
+const std::string* g_unsent = nullptr;  // the frames it has not sent yet
 
 size_t Append(size_t at, const char* text) {
   while (*text != '\0' && at < sizeof g_message - 1) g_message[at++] = *text++;
@@ -58,6 +59,7 @@ size_t Describe(const char* what, uintptr_t address, const char* code_name, uint
 // The line to standard error, or as a frame to the parent of a worker.
 void Send(size_t length) {
   if (g_frames != -1) {
+    WriteChannel(g_frames, g_unsent->data(), g_unsent->size());
     char header[frame::HEADER_MAX];
     WriteChannel(g_frames, header, FrameHeader(frame::CRASH, length, header));
     WriteChannel(g_frames, g_message, length);
@@ -227,7 +229,8 @@ std::string MaskedCrashLines(std::string_view text) {
   return masked;
 }
 
-void SendCrashLineTo(intptr_t channel) {
+void SendCrashLineTo(intptr_t channel, const std::string& unsent) {
+  g_unsent = &unsent;
   g_frames = channel;
 }
 

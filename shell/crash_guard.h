@@ -16,8 +16,9 @@ constexpr int CRASH_STATUS = 3;
 void InstallCrashGuard();
 
 // In a --check worker: the crash line goes to its parent as a frame on
-// channel (child_process.h) instead of to standard error.
-void SendCrashLineTo(intptr_t channel);
+// channel (child_process.h) instead of to standard error, after the frames
+// in unsent, which are complete whenever a plug-in call runs.
+void SendCrashLineTo(intptr_t channel, const std::string& unsent);
 
 // text with what varies between runs and builds in each crash line (the
 // address, the signal or exception code) masked, for comparing a recorded
