@@ -38,7 +38,8 @@ demo-win32: deps
 
 # Time against the host's floor, zelhost --check of a suite against one call
 # per script, then the plug-in's own instructions per element on x86-64 and
-# on i686 (the code that ships); the figures come last.
+# on i686 (the code that ships); the figures come last; then the diff of
+# --check beside diff -u.
 # The i686 driver is built here only, so make test does not wait for it.
 bench: deps
 	cmake --preset native >/dev/null
@@ -47,6 +48,7 @@ bench: deps
 	./build/native/bin/zel_bench
 	./bench/check_suite.sh build/native/bin
 	./bench/instructions.sh build/native/bin
+	./bench/diff.sh build/native/bin
 
 # Every fuzz target for FUZZ_TIME seconds (make fuzz FUZZ_TIME=60).
 fuzz: deps
