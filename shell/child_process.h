@@ -22,9 +22,9 @@ class ChildProcess {
   // started at once (on Windows a pipe would be inherited by both).
   bool Start(const std::string& program, const std::vector<std::string>& arguments,
              std::string& why);
-  bool Write(const std::string& bytes);
+  bool Write(const std::string& bytes) const;
   // Up to size bytes of its output; 0 at its end.
-  size_t Read(char* buffer, size_t size);
+  size_t Read(char* buffer, size_t size) const;
   // Closes its input and gives its exit status (128 + the signal that ended it).
   int Wait();
 

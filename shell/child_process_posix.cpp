@@ -12,8 +12,6 @@
 
 #include "child_process.h"
 
-extern char** environ;  // NOLINT(readability-identifier-naming): POSIX names it
-
 std::string OwnProgram() {
   std::vector<char> path(PATH_MAX);
   for (;;) {
@@ -45,6 +43,7 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -80,11 +79,11 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   return true;
 }
 
-bool ChildProcess::Write(const std::string& bytes) {
+bool ChildProcess::Write(const std::string& bytes) const {
   return input_ >= 0 && WriteChannel(input_, bytes.data(), bytes.size());
 }
 
-size_t ChildProcess::Read(char* buffer, size_t size) {
+size_t ChildProcess::Read(char* buffer, size_t size) const {
   for (;;) {
     const ssize_t got = read(static_cast<int>(output_), buffer, size);
     if (got >= 0) return static_cast<size_t>(got);

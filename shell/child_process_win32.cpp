@@ -9,8 +9,9 @@
 
 namespace {
 
+// A HANDLE is kept as an integer in the header, which names no Windows type.
 HANDLE Handle(intptr_t value) {
-  return reinterpret_cast<HANDLE>(value);
+  return reinterpret_cast<HANDLE>(value);  // NOLINT(performance-no-int-to-ptr)
 }
 
 intptr_t Value(HANDLE handle) {
@@ -114,11 +115,11 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   return true;
 }
 
-bool ChildProcess::Write(const std::string& bytes) {
+bool ChildProcess::Write(const std::string& bytes) const {
   return input_ != -1 && WriteChannel(input_, bytes.data(), bytes.size());
 }
 
-size_t ChildProcess::Read(char* buffer, size_t size) {
+size_t ChildProcess::Read(char* buffer, size_t size) const {
   DWORD got = 0;
   if (!ReadFile(Handle(output_), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
   return got;
