@@ -44,7 +44,8 @@ py() {
 # The checks' cases, each a small artifact broken in the one way a check
 # exists for; their count goes to the tally as "pytest PASSED FAILED".
 self_test() {
-  ZEL_PYTEST_TALLY=$tally /usr/bin/python3 -m pytest -q -p no:cacheprovider "$root/scripts/releasecheck/tests"
+  ZEL_PYTEST_TALLY=$tally /usr/bin/python3 -m pytest -q -p no:cacheprovider --basetemp="$root/$work/pytest" \
+    "$root/scripts/releasecheck/tests"
 }
 check "every check catches what it exists for (--self-test)" self_test
 if $self_test_only; then

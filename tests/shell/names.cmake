@@ -23,7 +23,7 @@ if(WITHOUT_CODE_PAGE)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env "PYTHONPATH=${scripts}" /usr/bin/python3 -m releasecheck
     pe.lacks_code_page "${copy}" RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "${copy} still runs with the UTF-8 code page")
+    message(FATAL_ERROR "${copy} is no copy that lacks the code page alone (above)")
   endif()
   set(SHELL "${copy}")
 endif()
