@@ -2,8 +2,10 @@
 # Writes THIRD-PARTY-NOTICES.txt for the files of one archive: from the
 # linker's map of each (NAME.map beside it), the archives and objects of
 # others it took code from, the Debian package each comes from, and that
-# package's copyright file as Debian ships it. Only packages whose licences
-# were looked at may be linked in (reviewed, below): any other stops it.
+# package's copyright file as Debian ships it; so too for the header-only
+# libraries compiled in (headers, below), which no map shows. Only packages
+# whose licences were looked at may be linked in (reviewed, below): any
+# other stops it.
 #   notices.sh NAME=MAP ...   (NAME as shipped, MAP its linker map)
 #   notices.sh --inputs MAP   (the others' files a map names, one a line)
 set -eu
@@ -12,6 +14,10 @@ set -eu
 # hold the licences and the exceptions for linking them in.
 reviewed="mingw-w64-i686-dev gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
   libgcc-12-dev libstdc++-12-dev libc6-dev"
+
+# Header-only libraries, each as PACKAGE:FILE for every file shipped that
+# compiles it in: utfcpp (utf/) and dtl (the diff of --check, shell/).
+headers="libutfcpp-dev:zelhost libutfcpp-dev:zelhost.exe libdtl-dev:zelhost libdtl-dev:zelhost.exe"
 
 # Absolute paths of the archives a member was taken from and of the objects
 # loaded whole; relative ones are the build's own.
@@ -42,15 +48,22 @@ for pair in "$@"; do
     echo "$name $(basename "$f") $pkg"
   done
 done >"$scratch/links"
+for pair in "$@"; do
+  name=${pair%%=*}
+  for entry in $headers; do
+    if [ "${entry#*:}" = "$name" ]; then echo "$name ${entry%%:*}"; fi
+  done
+done >"$scratch/headers"
 
 cat <<'TEXT'
 THIRD-PARTY NOTICES
 
 zeltext's own code is under the MIT License (LICENSE). The compiler links
 code of others into the files below: its runtime libraries and start files,
-as the Debian packages named hold them. Each package's licence follows, as
-Debian ships it (/usr/share/doc/PACKAGE/copyright); those texts describe
-whole source packages, of which only the files listed here are linked in.
+as the Debian packages named hold them, and the code of the header-only
+libraries named. Each package's licence follows, as Debian ships it
+(/usr/share/doc/PACKAGE/copyright); those texts describe whole source
+packages, of which only the files listed here are linked in.
 
 TEXT
 awk '{ files[$1] = files[$1] " " $2 } END { for (n in files) print n ":" files[n] }' "$scratch/links" |
@@ -58,9 +71,14 @@ awk '{ files[$1] = files[$1] " " $2 } END { for (n in files) print n ":" files[n
   echo "$name links in:"
   echo "$files" | tr ' ' '\n' | sed '/^$/d' | fmt -w 76 | sed 's/^/  /'
 done
+awk '{ pkgs[$1] = pkgs[$1] " " $2 } END { for (n in pkgs) print n ":" pkgs[n] }' "$scratch/headers" |
+  sort | while IFS=: read -r name pkgs; do
+  echo "$name compiles in the headers of:"
+  echo "$pkgs" | tr ' ' '\n' | sed '/^$/d' | sort | fmt -w 76 | sed 's/^/  /'
+done
 echo
 # One section per copyright file: several packages share one.
-awk '{ print $3 }' "$scratch/links" | sort -u | while read -r pkg; do
+{ awk '{ print $3 }' "$scratch/links"; awk '{ print $2 }' "$scratch/headers"; } | sort -u | while read -r pkg; do
   echo "$(realpath "/usr/share/doc/$pkg/copyright") $pkg"
 done | awk '{ pkgs[$1] = pkgs[$1] ", " $2 } END { for (f in pkgs) print f " " substr(pkgs[f], 3) }' |
   sort | while read -r file pkgs; do
