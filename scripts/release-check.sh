@@ -198,6 +198,12 @@ notices_cover_links() {
   for f in libzeltext.so zelhost libquorvex.so; do
     py notices.notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" "$f" "$nat/$f.map"
   done
+  # The header libraries compiled in, which no map shows: from the line tables.
+  py notices.check "$work/zip/THIRD-PARTY-NOTICES.txt" "$w32/zeltext.dll.debug"
+  py notices.check "$work/kit/THIRD-PARTY-NOTICES.txt" "$w32/zeltext.dll.debug" "$w32/zelhost.exe.debug" \
+    "$w32/QUORVEX.dll.debug"
+  py notices.check "$tarball_dir/THIRD-PARTY-NOTICES.txt" "$nat/libzeltext.so.debug" "$nat/zelhost.debug" \
+    "$nat/libquorvex.so.debug"
 }
 
 # Every text file for Notepad in the zips, for Linux in the tarball and the
@@ -211,7 +217,7 @@ text_files() {
 
 shipped_readmes() {
   py readmes.readme_files "$version" "$work/zip/README.txt" "$work/kit/README.txt" "$tarball_dir/README.txt" \
-    README.md tests/windows_imports.txt examples
+    README.md tests/windows_imports.txt tests/linux_versions.txt examples
 }
 
 kit_checks_examples() {
@@ -292,7 +298,7 @@ check "shipped .so's properties" shipped_so_properties
 check "shipped plug-ins without symbol tables" shipped_stripped
 check "plug-in's objects call no unfortified function" plugin_fortified
 check "licence and changelog in every archive, the examples in the kit, no stand-in in the deploy zip" archive_contents
-check "notices cover every file of others linked in" notices_cover_links
+check "notices cover every file of others linked in and every header library compiled in" notices_cover_links
 check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in the tarballs" text_files
 check "README.txt files plain text, each with its own steps" shipped_readmes
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples

@@ -5,6 +5,7 @@ gives what it ships (full RELRO, no segment both writable and executable,
 stack cookies, zelhost position independent and finding its libraries
 beside it)."""
 import os
+import re
 import zlib
 
 from elftools.elf.dynamic import DynamicSection
@@ -76,6 +77,10 @@ def plugin_contract(plugin, runtime):
     missing = [op for op in HOST_OPERATIONS if op not in rt.defined]
     if missing:
         problems.append(f"exports of {runtime}: {' '.join(missing)} missing")
+    # The host's operations and the runtime's own interface, no C++ runtime.
+    others = sorted(n for n in rt.defined if n != "DBGetVar" and not re.fullmatch(r"QV\w*|Qvx\w*", n))
+    if others:
+        problems.append(f"{runtime} exports more than its interface: {' '.join(others)}")
     return problems
 
 
@@ -157,7 +162,8 @@ def no_symtab(*paths):
 def artifacts(version, plugin, runtime, zelhost=None):
     """Every check above of a native build: the plug-in and the runtime, and
     with ZELHOST the kit's program."""
-    problems = plugin_contract(plugin, runtime) + split_debug(plugin) + version_note(version, plugin)
+    problems = plugin_contract(plugin, runtime) + split_debug(plugin)
+    problems += version_note(version, plugin) + version_note(version, runtime)
     problems += hardened(plugin, runtime)
     if zelhost:
         problems += hardened(zelhost) + program(zelhost)

@@ -21,8 +21,8 @@ def shared(folder, name, source, *flags, strip=True):
     return str(folder / name)
 
 
-def runtime(folder, *flags):
-    source = "".join(f"int {op}(void *a) {{ return a != 0; }}\n" for op in OPS)
+def runtime(folder, *flags, extra=""):
+    source = NOTE + extra + "".join(f"int {op}(void *a) {{ return a != 0; }}\n" for op in OPS)
     return shared(folder, "libquorvex.so", source, "-Wl,-soname,libquorvex.so", *flags)
 
 
@@ -74,6 +74,14 @@ def test_a_library_without_cookies_or_with_an_extra_export_is_named(tmp_path):
     assert elf.hardened(so) == [f"{so} has no stack cookies (no __stack_chk_fail among its undefined symbols)"]
     assert elf.plugin_contract(so, str(folder / "libquorvex.so")) == [
         f"exports of {so}: got [Helper User5 User6], want [User5 User6]"]
+
+
+def test_a_runtime_exporting_more_than_its_interface_is_named(tmp_path):
+    folder = tmp_path / "Laufzeit ü"
+    folder.mkdir()
+    runtime_so = runtime(folder, *HARDENED, extra="int QvxFaults(void) { return 0; } int operator_new(void) { return 1; }\n")
+    so = plugin(folder)
+    assert elf.plugin_contract(so, runtime_so) == [f"{runtime_so} exports more than its interface: operator_new"]
 
 
 def test_a_program_not_position_independent_nor_finding_its_library_is_named(built):

@@ -13,10 +13,12 @@ REFERENCE = ["Reference for script writers", "=" * 28, "", "User5(name, count): 
              "When a call goes wrong, the result says so."]
 ZIP = ["Check it: certutil -hashfile, or Get-FileHash.", "The plug-in is 32-bit (x86).",
        "It loads on Windows XP and every later Windows."]
-KIT = ["The kit runs on Windows 7 and later. The plug-in itself loads on Windows XP and later. Run"
+MANUAL = ['zelhost --update SCRIPT... rewrites; a failing script says so when its first line is "# zelhost: fails".',
+          "See help notes; the status is 130 Ctrl-C while a script ran."]
+KIT = [*MANUAL, "The kit runs on Windows 7 and later. The plug-in itself loads on Windows XP and later. Run"
        " zelhost.exe examples\\hello.zel, or zelhost.exe --check examples\\*.zel, which says 2 of 2 scripts gave"
        " their expected output."]
-TAR = ["Check it: sha256sum -c SHA256SUMS. Then ./zelhost --check examples says 2 of 2 scripts gave their"
+TAR = [*MANUAL, "It needs glibc 2.34 or later and GLIBCXX_3.4.29.", "Check it: sha256sum -c SHA256SUMS. Then ./zelhost --check examples says 2 of 2 scripts gave their"
        " expected output.", readmes.LINUX_KIT_WARNING]
 
 
@@ -26,6 +28,7 @@ def release(odd):
     files made from them, each good."""
     write(odd / "README.md", "# Reference for script writers\n")
     write(odd / "windows_imports.txt", "oldest zeltext.dll XP\noldest zelhost.exe 7\n")
+    write(odd / "linux_versions.txt", "oldest zelhost GLIBC 2.34\noldest zelhost GLIBCXX 3.4.29\n")
     for name in ("hello.zel", "Grüße 2.zel", "hello.out"):
         write(odd / "examples" / name, "text\n")
 
@@ -40,7 +43,7 @@ def release(odd):
 
 def check(folder, paths):
     return readmes.readme_files("1.2.0", *paths, str(folder / "README.md"), str(folder / "windows_imports.txt"),
-                                str(folder / "examples"))
+                                str(folder / "linux_versions.txt"), str(folder / "examples"))
 
 
 def test_readmes_with_their_own_steps_pass(release):
@@ -54,6 +57,8 @@ def test_readmes_with_their_own_steps_pass(release):
     (1, ("2 of 2", "1 of 2"), "does not say: 2 of 2 scripts gave their expected output"),
     (2, ("./zelhost --check examples", "zelhost examples"), "does not say: ./zelhost --check examples"),
     (2, ("User5(name, count)", "User5()"), "lacks the reference for script writers: no [User5(name, count)]"),
+    (2, ("glibc 2.34", "glibc 2.17"), "does not say: glibc 2.34 or later"),
+    (1, ("help notes", "help"), "does not say: help notes"),
 ])
 def test_a_readme_with_the_wrong_steps_is_named(release, which, change, fault):
     folder, paths = release
