@@ -13,6 +13,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 
 void RequestStop() {
   g_stop_requested = true;
+  EndWait();
 }
 
 bool StopRequested() {

@@ -4,6 +4,26 @@
 // handler or from the console's control thread, hence a lock-free flag.
 #pragma once
 
+#include <cstdio>
+
 void RequestStop();
 bool StopRequested();
 void ClearStopRequest();
+
+// While one lives, a stop request also ends the wait for the file's next
+// bytes, so that a read blocked on a FIFO or a terminal stops at once: the
+// file reads as ended from then on. Natively only; a Win32 read stops when
+// its next line comes.
+class StopEndsWait {
+ public:
+  explicit StopEndsWait(std::FILE* file);
+  ~StopEndsWait();
+  StopEndsWait(const StopEndsWait&) = delete;
+  StopEndsWait& operator=(const StopEndsWait&) = delete;
+
+ private:
+  int previous_;
+};
+
+// What RequestStop does to the file of the StopEndsWait that lives.
+void EndWait();
