@@ -1,7 +1,6 @@
 // The notes a call earns, worked out from the call log and the arguments.
 #include "call_notes.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -65,6 +64,14 @@ struct Value {
   std::string text;
 };
 
+std::string ValueNamed(const std::vector<Value>& values, const std::string& name,
+                       const std::string& otherwise) {
+  for (const Value& value : values) {
+    if (value.name == name) return value.text;
+  }
+  return otherwise;
+}
+
 // The note's wording with each {VALUE} replaced by the value of its name; one
 // that was not given stays as it is, for a test to see.
 std::string Say(Note note, const std::vector<Value>& values) {
@@ -78,10 +85,8 @@ std::string Say(Note note, const std::vector<Value>& values) {
         said += wording[at];
         continue;
       }
-      const std::string name = wording.substr(at + 1, end - at - 1);
-      const auto given = std::find_if(values.begin(), values.end(),
-                                      [&](const Value& value) { return value.name == name; });
-      said += given != values.end() ? given->text : wording.substr(at, end - at + 1);
+      said += ValueNamed(values, wording.substr(at + 1, end - at - 1),
+                         wording.substr(at, end - at + 1));
       at = end;
     }
   }

@@ -25,5 +25,7 @@ class StopEndsWait {
   int previous_;
 };
 
-// What RequestStop does to the file of the StopEndsWait that lives.
-void EndWait();
+// Of each build: the descriptor a stop request can end the wait of (-1:
+// none), and the ending, safe in a signal handler.
+int WaitingDescriptor(std::FILE* file);
+void EndWait(int descriptor);

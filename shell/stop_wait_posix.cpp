@@ -6,32 +6,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
-
 #include "stop_request.h"
 
-namespace {
-
-std::atomic<int> g_waiting{-1};  // the descriptor a read waits on
-static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
-
-}  // namespace
+int WaitingDescriptor(std::FILE* file) {
+  return fileno(file);
+}
 
 // Only calls that are safe in a signal handler.
-void EndWait() {
-  const int waiting = g_waiting;
-  if (waiting < 0) return;
+void EndWait(int descriptor) {
   const int saved = errno;
   const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (null >= 0) {
-    dup2(null, waiting);
+    dup2(null, descriptor);
     close(null);
   }
   errno = saved;
-}
-
-StopEndsWait::StopEndsWait(std::FILE* file) : previous_(g_waiting.exchange(fileno(file))) {}
-
-StopEndsWait::~StopEndsWait() {
-  g_waiting = previous_;
 }

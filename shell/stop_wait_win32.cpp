@@ -2,8 +2,8 @@
 // the main thread has under way, so the read stops at its next line.
 #include "stop_request.h"
 
-void EndWait() {}
+int WaitingDescriptor(std::FILE*) {
+  return -1;
+}
 
-StopEndsWait::StopEndsWait(std::FILE*) : previous_(-1) {}
-
-StopEndsWait::~StopEndsWait() = default;
+void EndWait(int) {}
