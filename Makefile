@@ -37,7 +37,8 @@ demo-win32: deps
 	@./scripts/wine-run.sh build/win32/wineprefix build/win32/bin/zelhost.exe examples/*.zel
 
 # Time against the host's floor, then the plug-in's own instructions per
-# element on x86-64 and on i686 (the code that ships); the figures come last.
+# element on x86-64 and on i686 (the code that ships); the figures come last;
+# then the diff of --check beside diff -u.
 # The i686 driver is built here only, so make test does not wait for it.
 bench: deps
 	cmake --preset native >/dev/null
@@ -45,6 +46,7 @@ bench: deps
 	cmake --build --preset native -j $${JOBS:-$$(nproc)} --target zel_instructions_i686
 	./build/native/bin/zel_bench
 	./bench/instructions.sh build/native/bin
+	./bench/diff.sh build/native/bin
 
 # Every fuzz target for FUZZ_TIME seconds (make fuzz FUZZ_TIME=60).
 fuzz: deps

@@ -22,8 +22,9 @@ namespace {
 #if defined(_WIN32)
 
 // The program's own path in wide form, so that no code page touches it,
-// with the plug-in's name in place of the program's.
-HMODULE LoadBesideProgram(std::string& shown) {
+// with the plug-in's name in place of the program's. A path that cannot be
+// read fails: a bare name would be searched for in the current folder too.
+HMODULE LoadBesideProgram(std::string& shown, std::string& error) {
   std::vector<wchar_t> path(MAX_PATH);
   DWORD length = 0;
   while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
@@ -33,6 +34,12 @@ HMODULE LoadBesideProgram(std::string& shown) {
   }
   size_t folder = length;
   while (folder > 0 && path[folder - 1] != L'\\' && path[folder - 1] != L'/') --folder;
+  if (length == 0 || length >= path.size() || folder == 0) {
+    error =
+        "cannot load plug-in zeltext.dll: the folder of zelhost.exe cannot be read; "
+        "name the plug-in with --plugin";
+    return nullptr;
+  }
   path.resize(folder);
   for (const char c : std::string_view("zeltext.dll")) path.push_back(static_cast<wchar_t>(c));
   path.push_back(L'\0');
@@ -40,10 +47,10 @@ HMODULE LoadBesideProgram(std::string& shown) {
   return LoadLibraryW(path.data());
 }
 
-void* Open(const std::string& path, std::string& shown) {
+void* Open(const std::string& path, std::string& shown, std::string& error) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   shown = path;
-  if (path.empty()) return LoadBesideProgram(shown);
+  if (path.empty()) return LoadBesideProgram(shown, error);
   // The path is UTF-8, as every name in zelhost: the ANSI call could lose it.
   const std::u16string units = WholeUtf8ToUtf16(path);
   return LoadLibraryW(reinterpret_cast<const wchar_t*>(units.c_str()));
@@ -136,16 +143,34 @@ std::string ReadVersion(void* handle, UserFunction) {
 
 #else
 
+// The running program's folder, with its final slash; "" when the link
+// cannot be read (the kernel gives up on a path over a page long), which
+// must never become the current folder: a library planted there would load.
 std::string ProgramFolder() {
-  std::vector<char> path(4096);
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0 || static_cast<size_t>(length) >= path.size()) return "./";
-  std::string file(path.data(), static_cast<size_t>(length));
-  return file.substr(0, file.find_last_of('/') + 1);
+  std::vector<char> path(256);
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return {};
+    if (static_cast<size_t>(length) < path.size()) {
+      const std::string file(path.data(), static_cast<size_t>(length));
+      return file.substr(0, file.find_last_of('/') + 1);
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
-void* Open(const std::string& path, std::string& shown) {
-  shown = path.empty() ? ProgramFolder() + "libzeltext.so" : path;
+void* Open(const std::string& path, std::string& shown, std::string& error) {
+  shown = path;
+  if (path.empty()) {
+    const std::string folder = ProgramFolder();
+    if (folder.empty()) {
+      error =
+          "cannot load plug-in libzeltext.so: the folder of the program cannot be read "
+          "from /proc/self/exe; name the plug-in with --plugin";
+      return nullptr;
+    }
+    shown = folder + "libzeltext.so";
+  }
   // A path without a slash would send dlopen searching the library path.
   const std::string file = shown.find('/') == std::string::npos ? "./" + shown : shown;
   return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -230,9 +255,9 @@ std::string ReadVersion(void*, UserFunction user5) {
 
 PluginLibrary::PluginLibrary(const std::string& path) {
   std::string shown;
-  handle_ = Open(path, shown);
+  handle_ = Open(path, shown, error_);
   if (!handle_) {
-    error_ = LastError("cannot load plug-in", shown);
+    if (error_.empty()) error_ = LastError("cannot load plug-in", shown);
     return;
   }
   functions_.user5 = reinterpret_cast<UserFunction>(Find(handle_, "User5"));

@@ -207,6 +207,12 @@ notices_cover_links() {
   notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" libzeltext.so build/native/bin/libzeltext.so.map
   notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" zelhost build/native/bin/zelhost.map
   notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" libquorvex.so build/native/bin/libquorvex.so.map
+  # The header libraries compiled in, which no map shows: from the line tables.
+  python_check notices.check "$work/zip/THIRD-PARTY-NOTICES.txt" "$w32/zeltext.dll.debug"
+  python_check notices.check "$work/kit/THIRD-PARTY-NOTICES.txt" "$w32/zeltext.dll.debug" \
+    "$w32/zelhost.exe.debug" "$w32/QUORVEX.dll.debug"
+  python_check notices.check "$tarball_dir/THIRD-PARTY-NOTICES.txt" build/native/bin/libzeltext.so.debug \
+    build/native/bin/zelhost.debug build/native/bin/libquorvex.so.debug
 }
 
 # The text files of DIR: those without a NUL byte. Seeds for the fuzzers
@@ -242,6 +248,12 @@ oldest_windows() {
   awk -v module="$1" '$1 == "oldest" && $2 == module { print $3 }' tests/windows_imports.txt
 }
 
+# The newest symbol version of KIND that tests/linux_versions.txt lets FILE
+# need: the oldest Linux it is promised to run on.
+oldest_linux() {
+  awk -v file="$1" -v kind="$2" '$1 == "oldest" && $2 == file && $3 == kind { print $4 }' tests/linux_versions.txt
+}
+
 linux_kit_warning="The libquorvex.so beside it is a stand-in for the host's runtime, made only for\
  zelhost: it is no host, and never goes where the host would load it in place of its own."
 
@@ -273,6 +285,13 @@ readme_files() {
   holds "$4" "sha256sum -c" && lacks "$4" "certutil" && lacks "$4" "On Windows"
   holds "$4" "./zelhost --check examples" && holds "$4" "$count of $count scripts gave their expected output"
   holds "$4" "$linux_kit_warning"
+  holds "$4" "glibc $(oldest_linux zelhost GLIBC) or later"
+  holds "$4" "GLIBCXX_$(oldest_linux zelhost GLIBCXX)"
+  # zelhost's manual in both kits, its mark quoted.
+  for f in "$3" "$4"; do
+    holds "$f" '--update SCRIPT...' && holds "$f" 'its first line is "# zelhost: fails"'
+    holds "$f" "help notes" && holds "$f" "130 Ctrl-C while a script ran"
+  done
 }
 
 shipped_readmes() {
@@ -389,7 +408,7 @@ check "shipped .so's properties" shipped_so_properties
 check "shipped plug-ins without symbol tables" shipped_stripped
 check "plug-in's objects call no unfortified function" plugin_fortified
 check "licence and changelog in every archive, the examples in the kit, no stand-in in the deploy zip" archive_contents
-check "notices cover every file of others linked in" notices_cover_links
+check "notices cover every file of others linked in and every header library compiled in" notices_cover_links
 check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in the tarballs" text_files
 check "README.txt files plain text, each with its own steps" shipped_readmes
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples

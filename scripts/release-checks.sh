@@ -57,6 +57,12 @@ empty_folder() {
   [ -z "$held" ] || fault "$1 holds:" $held
 }
 
+# python_check MODULE.FUNCTION ARG...: a check of scripts/releasecheck, each
+# problem it prints a fault.
+python_check() {
+  said=$(PYTHONPATH=scripts /usr/bin/python3 -B -m releasecheck "$@" 2>&1) || fault "$1: $said"
+}
+
 # artifacts_match KIND ...: tests/check_artifacts.sh, the suites' check of
 # a built plug-in against the binary contract, holds.
 artifacts_match() {

@@ -198,6 +198,9 @@ binary_cases() {
     "$fixtures/f.so.map"
   sed '/^libc6-dev$/d' "$fixtures/notices" >"$fixtures/unlicensed"
   caught "of libc6-dev, whose licence has no section" notices_cover "$fixtures/unlicensed" f.so "$fixtures/f.so.map"
+  printf 'oldest f.so GLIBC 2.0\nneeds f.so libc.so.6\n' >"$fixtures/versions.txt"
+  caught "f.so needs strcpy@GLIBC_2.2.5 of libc.so.6, newer than GLIBC 2.0" python_check \
+    elf_versions.check "$fixtures/versions.txt" "$fixtures/f.so"
   caught "version note holds [], want zeltext 1.2.0" artifacts_match elf objdump nm objcopy 1.2.0 "$fixtures/f.so" \
     "$fixtures/f.so"
   caught "version resource lacks [FILEVERSION 1, 2, 0, 0]" artifacts_match pe i686-w64-mingw32-objdump \

@@ -141,7 +141,7 @@ kit="$stage/kit"
 mkdir -p "$kit/examples"
 cp "$w32/zelhost.exe" "$w32/QUORVEX.dll" "$w32/zeltext.dll" "$kit/"
 cp examples/*.zel examples/*.out "$kit/examples/"
-readme "zelhost, to try the plug-in on Windows" "kit-readme reference" none >"$kit/README.txt"
+readme "zelhost, to try the plug-in on Windows" "kit-readme zelhost-manual reference" linux >"$kit/README.txt"
 stage "$kit" crlf "zelhost.exe=$w32/zelhost.exe.map" "QUORVEX.dll=$w32/QUORVEX.dll.map" "zeltext.dll=$w32/zeltext.dll.map"
 
 # The plug-in, and beside it the Linux kit: zelhost finds libquorvex.so and
@@ -152,7 +152,7 @@ nat=build/native/bin
 mkdir -p "$linux/examples"
 cp "$nat/libzeltext.so" "$nat/libzeltext.so.debug" "$nat/zelhost" "$nat/libquorvex.so" "$linux/"
 cp examples/*.zel examples/*.out "$linux/examples/"
-readme "the plug-in for Linux" release-readme windows >"$linux/README.txt"
+readme "the plug-in for Linux" "release-readme zelhost-manual" windows >"$linux/README.txt"
 stage "$linux" lf "libzeltext.so=$nat/libzeltext.so.map" "zelhost=$nat/zelhost.map" "libquorvex.so=$nat/libquorvex.so.map"
 # The one program to run as unpacked; its time stays the commit's.
 chmod 0755 "$linux/zelhost"

@@ -37,10 +37,27 @@ std::string NotUtf8(std::string_view line) {
          std::to_string(bad.column) + " is not UTF-8: save the script as UTF-8";
 }
 
-// A file saved as UTF-16 is named so at its first line, and read no
-// further: each of its lines would fail, with nothing the message adds.
+// "UTF-16 LE" or "UTF-16 BE" for a line saved so without a mark, as some
+// tools save: every second byte zero, as it is for text in ASCII.
+std::string_view Utf16Unmarked(std::string_view line) {
+  const auto zero_from = [line](size_t first) {
+    for (size_t i = first; i < line.size(); i += 2) {
+      if (line[i] != '\0') return false;
+    }
+    return true;
+  };
+  if (line.size() < 2) return {};
+  if (line[0] != '\0' && zero_from(1)) return "UTF-16 LE";
+  if (line[1] != '\0' && zero_from(0)) return "UTF-16 BE";
+  return {};
+}
+
+// A file saved as UTF-16, with its mark or without, is named so at its
+// first line, and read no further: each of its lines would fail, with
+// nothing the message adds.
 std::string SavedAsUtf16(std::string_view first_line) {
-  const std::string_view encoding = Utf16Marked(first_line);
+  std::string_view encoding = Utf16Marked(first_line);
+  if (encoding.empty()) encoding = Utf16Unmarked(first_line);
   if (encoding.empty()) return "";
   return "the file is saved as " + std::string(encoding) + ", not UTF-8: save it as UTF-8";
 }

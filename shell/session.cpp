@@ -83,12 +83,21 @@ void PrintHelp(std::ostream& out, const std::vector<HelpLine>& table,
   }
 }
 
+// A text is shown whole up to WHOLE units, beyond that as its first PIECE
+// units, so that a line that shows it stays short.
+constexpr size_t WHOLE = 32;
+constexpr size_t PIECE = 24;
+
+// A value as an expectation's message shows it, a long text shortened.
+std::string Brief(const Operand& value) {
+  if (!IsText(value) || value.text.size() <= WHOLE) return Shown(value);
+  return QuoteText(value.text.substr(0, PIECE)) + "... " + Units(value.text.size());
+}
+
 // Where two texts first differ, both lengths, and a short piece of each
-// from a little before there, so that the line stays short.
+// from a little before there.
 std::string TextMismatch(const std::u16string& wanted, const std::u16string& got) {
-  constexpr size_t WHOLE = 32;
   constexpr size_t BEFORE = 8;
-  constexpr size_t PIECE = 24;
   size_t at = 0;
   while (at < wanted.size() && at < got.size() && wanted[at] == got[at]) ++at;
   const std::string where = "first difference at unit " + std::to_string(at + 1);
@@ -106,8 +115,12 @@ std::string TextMismatch(const std::u16string& wanted, const std::u16string& got
          ", " + where + ": expected " + piece(wanted) + ", got " + piece(got);
 }
 
+std::string KindName(const Operand& value) {
+  return IsText(value) ? "a text" : "an integer";
+}
+
 std::string Mismatch(const Operand& wanted, const Operand& got) {
-  if (IsText(wanted) && IsText(got)) return TextMismatch(wanted.text, got.text);
+  if (IsText(wanted)) return TextMismatch(wanted.text, got.text);
   return "expected " + Shown(wanted) + ", got " + Shown(got);
 }
 
@@ -230,14 +243,13 @@ void Session::Run(const Vars&) {
 void Session::Run(const Expectation& expect) {
   const Operand got = Evaluate(expect.left);
   const Operand wanted = Evaluate(expect.right);
-  const bool same_kind = IsText(got) == IsText(wanted);
-  const bool equal =
-      same_kind && (IsText(got) ? got.text == wanted.text : got.integer == wanted.integer);
   // Values of different kinds are never equal, and never what != means.
-  if (expect.equal ? equal : same_kind && !equal) return;
+  if (IsText(got) != IsText(wanted))
+    Fail("expected " + KindName(wanted) + ", got " + KindName(got) + ": " + Brief(got));
+  const bool equal = IsText(got) ? got.text == wanted.text : got.integer == wanted.integer;
+  if (expect.equal == equal) return;
   if (expect.equal) Fail(Mismatch(wanted, got));
-  Fail(std::string("expected ") + (IsText(wanted) ? "a text" : "an integer") + " other than " +
-       Shown(wanted) + ", got " + (same_kind ? "it" : Shown(got)));
+  Fail("expected " + KindName(wanted) + " other than " + Brief(wanted) + ", got it");
 }
 
 void Session::Run(const ReadStringMode& mode) {

@@ -123,6 +123,19 @@ expect_plugin_needs() {
   expect_set "NEEDED of $1" "$(readelf -dW "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')" "libquorvex.so libc.so.6"
 }
 
+# The ELF note "zeltext" holding the one version. Through a file:
+# llvm-objcopy cannot write to /dev/stdout.
+expect_version_note() {
+  scratch=$(mktemp)
+  "$objcopy" -O binary -j .note.zeltext "$1" "$scratch" 2>/dev/null
+  note=$(tr '\0' ' ' <"$scratch")
+  rm -f "$scratch"
+  case $note in
+  *"zeltext $version "*) ;;
+  *) fail "$1: version note holds [$note], want zeltext $version" ;;
+  esac
+}
+
 # A VERSIONINFO of the one version, named for the file.
 expect_version_resource() {
   rc=$("$windres" -i "$1" -O rc 2>&1)
@@ -152,15 +165,8 @@ elf)
   fi
   expect_subset "stack cookie failure routine among undefined symbols of $plugin" \
     "$("$nm" -D --undefined-only "$plugin" | awk '{ sub(/@.*/, "", $NF); print $NF }')" __stack_chk_fail
-  # Through a file: llvm-objcopy cannot write to /dev/stdout.
-  scratch=$(mktemp)
-  "$objcopy" -O binary -j .note.zeltext "$plugin" "$scratch" 2>/dev/null
-  note=$(tr '\0' ' ' <"$scratch")
-  rm -f "$scratch"
-  case $note in
-  *"zeltext $version "*) ;;
-  *) fail "$plugin: version note holds [$note], want zeltext $version" ;;
-  esac
+  expect_version_note "$plugin"
+  expect_version_note "$runtime"
   wx=$("$objdump" -p "$plugin" | grep -c 'flags rwx')
   [ "$wx" -eq 0 ] || fail "$plugin has $wx segments both writable and executable"
   expect_hardened_elf "$plugin" library
@@ -174,7 +180,11 @@ elf)
   fi
   expect_plugin_needs "$plugin"
   expect_set "SONAME of $runtime" "$("$objdump" -p "$runtime" | awk '$1 == "SONAME" { print $2 }')" libquorvex.so
-  expect_subset "exports of $runtime" "$("$nm" -D --defined-only "$runtime" | awk '$2 ~ /^[A-Z]$/ { print $3 }')" "$ops"
+  runtime_exports=$("$nm" -D --defined-only "$runtime" | awk '$2 ~ /^[A-Z]$/ { print $3 }')
+  expect_subset "exports of $runtime" "$runtime_exports" "$ops"
+  # The host's operations and the runtime's own interface, no C++ runtime.
+  others=$(printf '%s\n' $runtime_exports | grep -vx -e DBGetVar -e 'QV[A-Za-z0-9]*' -e 'Qvx[A-Za-z0-9]*')
+  [ -z "$others" ] || fail "$runtime exports more than its interface:" $others
   ;;
 pe)
   nm=$3

@@ -3,6 +3,8 @@
 // beside a script, and the folder a read is taken from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files.h"
 #include "line_diff.h"
 #include "paths.h"
@@ -96,21 +98,96 @@ std::string Numbered(int from, int to, int changed) {
   return lines;
 }
 
-// Three lines of context: changes closer than twice that share a piece,
-// others get their own; the rest of a long diff is counted, not shown.
-TEST(ScriptCheck, TheDiffKeepsItsContextAndItsLength) {
+size_t Hunks(const std::string& diff) {
+  size_t hunks = 0;
+  for (size_t at = diff.find("\n@@ "); at != std::string::npos; at = diff.find("\n@@ ", at + 1))
+    ++hunks;
+  return hunks;
+}
+
+// Three lines of context, as diff -u: changes whose context touches share a
+// hunk (7 lines apart), others get their own (8 apart).
+TEST(ScriptCheck, ChangesWhoseContextTouchesShareAHunk) {
   const std::string expected = Numbered(1, 30, 0);
-  const std::string two = Diff(expected, Numbered(1, 9, 2) + Numbered(10, 30, 20));
-  EXPECT_NE(two.find("@@ -1,5 +1,5 @@\n 1\n-2\n+X2\n 3\n 4\n 5\n@@ -17,7 +17,7 @@\n"),
+  const std::string apart = Diff(expected, Numbered(1, 9, 2) + Numbered(10, 30, 20));
+  EXPECT_NE(apart.find("@@ -1,5 +1,5 @@\n 1\n-2\n+X2\n 3\n 4\n 5\n@@ -17,7 +17,7 @@\n"),
             std::string::npos)
-      << two;
-  const std::string near = Diff(expected, Numbered(1, 5, 2) + Numbered(6, 30, 8));
-  EXPECT_NE(near.find("\n@@ -1,11 +1,11 @@\n"), std::string::npos) << near;
-  EXPECT_EQ(near.find("\n@@", near.find("\n@@") + 1), std::string::npos) << near;
-  std::string all;
-  for (int i = 0; i < 100; ++i) all += "new\n";
-  const std::string capped = Diff(expected, all);
-  EXPECT_NE(capped.find("\n... 91 more lines of the diff\n"), std::string::npos) << capped;
+      << apart;
+  const struct {
+    int second;
+    const char* hunks;
+  } cases[] = {{8, "@@ -1,11 +1,11 @@"}, {9, "@@ -1,12 +1,12 @@"}, {10, "@@ -1,5 +1,5 @@"}};
+  for (const auto& c : cases) {
+    const std::string diff = Diff(expected, Numbered(1, 5, 2) + Numbered(6, 30, c.second));
+    EXPECT_NE(diff.find(std::string("\n") + c.hunks + "\n"), std::string::npos) << diff;
+    EXPECT_EQ(Hunks(diff), c.second == 10 ? 2U : 1U) << diff;
+  }
+}
+
+std::string Repeated(const std::string& line, int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += line + "\n";
+  return lines;
+}
+
+// At most 40 lines of the diff under its header, then a line that counts
+// the rest, and none when nothing is left out.
+TEST(ScriptCheck, TheDiffShowsFortyLinesAndCountsTheRest) {
+  const std::string header = "--- a.out\n+++ a.out.new\n";
+  // A hunk's header and the lines it adds: 40 lines of the diff, 41, 42.
+  EXPECT_EQ(Diff("", Repeated("new", 39)), header + "@@ -0,0 +1,39 @@\n" + Repeated("+new", 39));
+  EXPECT_EQ(Diff("", Repeated("new", 40)),
+            header + "@@ -0,0 +1,40 @@\n" + Repeated("+new", 39) + "... 1 more line of the diff\n");
+  EXPECT_EQ(Diff("", Repeated("new", 41)), header + "@@ -0,0 +1,41 @@\n" + Repeated("+new", 39) +
+                                               "... 2 more lines of the diff\n");
+  std::string removed;
+  for (int i = 1; i <= 30; ++i) removed += "-" + std::to_string(i) + "\n";
+  EXPECT_EQ(Diff(Numbered(1, 30, 0), Repeated("new", 100)), header + "@@ -1,30 +1,100 @@\n" +
+                                                                removed + Repeated("+new", 9) +
+                                                                "... 91 more lines of the diff\n");
+}
+
+// Lines "a0", "a1"... against as many others ("b0"...) or, shared, the same
+// in the reverse order: one hunk over them all, cut at the cap.
+void ExpectCappedDiff(int lines, bool shared) {
+  std::string before;
+  std::string after;
+  for (int i = 0; i < lines; ++i) {
+    before += "a" + std::to_string(i) + "\n";
+    after += (shared ? "a" + std::to_string(lines - 1 - i) : "b" + std::to_string(i)) + "\n";
+  }
+  const std::string diff = Diff(before, after);
+  const std::string size = std::to_string(lines);
+  EXPECT_EQ(diff.substr(0, diff.find('\n', 30) + 1),
+            "--- a.out\n+++ a.out.new\n@@ -1," + size + " +1," + size + " @@\n")
+      << lines;
+  EXPECT_EQ(std::count(diff.begin(), diff.end(), '\n'), 2 + 40 + 1) << lines;
+  // Lines in another order share at most one.
+  const std::string more = std::to_string(2 * lines + 1 - 40 - (shared ? 1 : 0));
+  EXPECT_NE(diff.find("\n... " + more + " more lines of the diff\n"), std::string::npos)
+      << diff.substr(diff.rfind("\n..")) << lines;
+}
+
+// A long output gives the hunks diff -u gives, and two that share no line,
+// or share lines in another order, a capped diff: the comparison takes what
+// the difference takes, on the 32-bit build too.
+TEST(ScriptCheck, LongOutputsGiveTheirHunks) {
+  std::string expected;
+  std::string actual;
+  for (int i = 1; i <= 30000; ++i) {
+    expected += "line " + std::to_string(i) + "\n";
+    actual +=
+        (i == 20 || i == 15000 || i == 29980 ? "changed " : "line ") + std::to_string(i) + "\n";
+  }
+  const std::string three = Diff(expected, actual);
+  EXPECT_EQ(Hunks(three), 3U) << three;
+  EXPECT_NE(three.find("\n@@ -14997,7 +14997,7 @@\n line 14997\n line 14998\n line 14999\n"
+                       "-line 15000\n+changed 15000\n line 15001\n"),
+            std::string::npos)
+      << three;
+  ExpectCappedDiff(65536, false);
+  ExpectCappedDiff(200000, false);
+  ExpectCappedDiff(65536, true);
 }
 
 TEST(ScriptCheck, TheExpectedFileLiesBesideTheScript) {

@@ -561,7 +561,9 @@ TEST(Session, ExpectPassesQuietlyAndSaysWhatItGotOtherwise) {
       {"expect T != \"x\"", ""},
       {"expect T != \"Hello\"", "expected a text other than \"Hello\", got it"},
       {"expect N != 3", "expected an integer other than 3 (0x00000003), got it"},
-      {"expect T != 3", "expected an integer other than 3 (0x00000003), got \"Hello\""},
+      {"expect T != 3", "expected an integer, got a text: \"Hello\""},
+      {"expect L != L",
+       "expected a text other than \"xxxxxxxxxxxxxxxxxxxxxxxx\"... (1030 units), got it"},
       {"expect T == S", ""},
       {"expect T != S", "expected a text other than \"Hello\", got it"},
       {"expect N == I", "expected 2 (0x00000002), got 3 (0x00000003)"},
@@ -577,8 +579,10 @@ TEST(Session, ExpectPassesQuietlyAndSaysWhatItGotOtherwise) {
        "expected 1030 units, got 5, first difference at unit 1: expected "
        "\"xxxxxxxxxxxxxxxxxxxxxxxx\"..., got \"Hello\""},
       {"expect User6(\"T\", \"A[9]\") == 3", "expected 3 (0x00000003), got 1 (0x00000001)"},
-      {"expect T == 5", "expected 5 (0x00000005), got \"Hello\""},
-      {"expect N == \"3\"", "expected \"3\", got 3 (0x00000003)"},
+      {"expect T == 5", "expected an integer, got a text: \"Hello\""},
+      {"expect L == 5",
+       "expected an integer, got a text: \"xxxxxxxxxxxxxxxxxxxxxxxx\"... (1030 units)"},
+      {"expect N == \"3\"", "expected a text, got an integer: 3 (0x00000003)"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = setup;
@@ -618,15 +622,18 @@ std::vector<std::string> ReadLines(const std::string& bytes) {
   return lines;
 }
 
-// A script saved as UTF-16, in either byte order, gets one message that
-// names its encoding, and none of its lines runs.
+// A script saved as UTF-16, in either byte order, with its mark or without,
+// gets one message that names its encoding, and none of its lines runs.
 TEST(ScriptRunner, AScriptSavedAsUtf16IsNamedOnceAndNotRun) {
   const std::string script = "int N = 1\r\nexpect N == 2\r\n";
   const struct {
     const char* mark;
     bool big_endian;
     const char* encoding;
-  } orders[] = {{"\xFF\xFE", false, "UTF-16 LE"}, {"\xFE\xFF", true, "UTF-16 BE"}};
+  } orders[] = {{"\xFF\xFE", false, "UTF-16 LE"},
+                {"\xFE\xFF", true, "UTF-16 BE"},
+                {"", false, "UTF-16 LE"},
+                {"", true, "UTF-16 BE"}};
   for (const auto& order : orders) {
     std::string bytes = order.mark;
     for (const char c : script)
@@ -645,7 +652,7 @@ TEST(ScriptRunner, AScriptSavedAsUtf16IsNamedOnceAndNotRun) {
     EXPECT_EQ(err.str(), std::string("u.zel:1: the file is saved as ") + order.encoding +
                              ", not UTF-8: save it as UTF-8\n");
     EXPECT_EQ(out.str(), "== u.zel\n\n");
-    EXPECT_EQ(runner.bad(), 1);
+    EXPECT_EQ(runner.bad(), 1) << order.encoding;
   }
 }
 

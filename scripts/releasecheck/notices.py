@@ -1,0 +1,132 @@
+"""Code of others that a header brought in, which no linker map shows.
+
+A header library (utfcpp, dtl) is compiled into the objects that include
+it: the maps name only archives and objects. The line tables of a program's
+debug file do name it: every row of machine code carries the file it came
+from. So the headers of others are the files outside the tree that have
+rows, each owned by a Debian package, and the notices must name each such
+package. Debug files of both kinds are read: ELF natively, PE (whose DWARF
+sections bear long names from the COFF string table) from MinGW.
+
+    python3 scripts/releasecheck/notices.py DEBUG...
+prints "PACKAGE HEADER" for each header of others with code in the files,
+for notices.sh; check() holds a notices file to them.
+"""
+import io
+import os
+import struct
+import subprocess
+import sys
+
+from elftools.dwarf.dwarfinfo import DebugSectionDescriptor, DwarfConfig, DWARFInfo
+from elftools.elf.elffile import ELFFile
+
+DWARF_SECTIONS = ("info", "aranges", "abbrev", "frame", "eh_frame", "str", "loc", "ranges",
+                  "line", "pubtypes", "pubnames", "addr", "str_offsets", "line_str",
+                  "loclists", "rnglists", "sup", "gnu_debugaltlink")
+
+
+def pe_sections(data):
+    """{name: bytes} of a PE file, long names read from the string table."""
+    pe_at = struct.unpack_from("<I", data, 0x3C)[0]
+    _, count, _, symbols, symbol_count, optional_size, _ = struct.unpack_from("<HHIIIHH", data,
+                                                                              pe_at + 4)
+    strings = symbols + 18 * symbol_count
+    table = pe_at + 24 + optional_size
+    sections = {}
+    for i in range(count):
+        raw = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode("ascii")
+        if raw.startswith("/"):
+            start = strings + int(raw[1:])
+            raw = data[start:data.index(b"\0", start)].decode("ascii")
+        virtual_size, _, raw_size, raw_at = struct.unpack_from("<IIII", data, table + 40 * i + 8)
+        sections[raw] = data[raw_at:raw_at + min(virtual_size or raw_size, raw_size)]
+    return sections
+
+
+def pe_dwarf(data):
+    sections = pe_sections(data)
+
+    def descriptor(short):
+        name = ".eh_frame" if short == "eh_frame" else (
+            ".gnu_debugaltlink" if short == "gnu_debugaltlink" else ".debug_" + short)
+        if name not in sections:
+            return None
+        return DebugSectionDescriptor(io.BytesIO(sections[name]), name, 0, len(sections[name]), 0)
+
+    config = DwarfConfig(little_endian=True, machine_arch="x86", default_address_size=4)
+    return DWARFInfo(config, *(descriptor(s) for s in DWARF_SECTIONS))
+
+
+def files_with_code(dwarf):
+    """The path of every file that a row of a line table names."""
+    found = set()
+    for unit in dwarf.iter_CUs():
+        program = dwarf.line_program_for_CU(unit)
+        if program is None:
+            continue
+        header = program.header
+        five = header.version >= 5
+        folders = [d.decode() if isinstance(d, bytes) else d for d in header.include_directory]
+        comp_dir = unit.get_top_DIE().attributes.get("DW_AT_comp_dir")
+        top = comp_dir.value.decode() if comp_dir else "."
+        used = {e.state.file for e in program.get_entries() if e.state and not e.state.end_sequence}
+        for number in used:
+            entry = header.file_entry[number if five else number - 1]
+            index = entry.dir_index
+            folder = folders[index] if five else (folders[index - 1] if index > 0 else top)
+            found.add(os.path.join(top, folder, entry.name.decode()))
+    return found
+
+
+def read_dwarf(path):
+    with open(path, "rb") as stream:
+        data = stream.read()
+    if data[:4] == b"\x7fELF":
+        with open(path, "rb") as stream:
+            return files_with_code(ELFFile(stream).get_dwarf_info())
+    return files_with_code(pe_dwarf(data))
+
+
+def others_headers(*debug_files):
+    """[(package, header)] of every file with code outside the tree: the
+    system's, in /usr."""
+    headers = sorted({os.path.normpath(f) for d in debug_files for f in read_dwarf(d)
+                      if os.path.normpath(f).startswith("/usr/")})
+    owners = []
+    for header in headers:
+        found = subprocess.run(["dpkg", "-S", os.path.realpath(header)], capture_output=True,
+                               text=True).stdout
+        package = found.split(":")[0].split(",")[0].strip() if found else "(no package)"
+        owners.append((package, header))
+    return owners
+
+
+def named_packages(notices):
+    """The packages of the notices' licence sections: the line between two
+    rules of "=", packages separated by ", "."""
+    with open(notices, encoding="utf-8-sig") as text:
+        lines = [line.rstrip("\r\n") for line in text]
+    rule = "=" * 78
+    named = set()
+    for i in range(1, len(lines) - 1):
+        if lines[i - 1] == rule and lines[i + 1] == rule:
+            named.update(p.strip() for p in lines[i].split(","))
+    return named
+
+
+def check(notices, *debug_files):
+    """Every package whose headers put code into the files has its licence
+    section in the notices."""
+    named = named_packages(notices)
+    problems = []
+    for package, header in others_headers(*debug_files):
+        if package not in named:
+            files = ", ".join(os.path.basename(d) for d in debug_files)
+            problems.append(f"{files} hold code of {header}, of {package}, which {notices} does not name")
+    return problems
+
+
+if __name__ == "__main__":
+    for package, header in others_headers(*sys.argv[1:]):
+        print(package, header)
