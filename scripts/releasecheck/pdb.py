@@ -28,6 +28,14 @@ def codeview_record(dll):
     return None
 
 
+def beside(dll):
+    """The PDB the module's record names, in the module's folder, where a
+    debugger looks first; None without a record or such a file."""
+    record = codeview_record(dll)
+    path = os.path.join(os.path.dirname(dll), os.path.basename(record[2].replace("\\", "/"))) if record else None
+    return path if path and os.path.isfile(path) else None
+
+
 def stream(data, number):
     """The bytes of one stream of an MSF file (the container a PDB is)."""
     if not data.startswith(MSF_MAGIC):
@@ -81,11 +89,51 @@ def matches(dll, pdb):
     return problems
 
 
+def _dump(pdb, what):
+    run = subprocess.run([PDBUTIL, "dump", what, pdb], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise OSError("%s cannot read it: %s" % (PDBUTIL, run.stderr.strip()))
+    return run.stdout.splitlines()
+
+
+def publics(pdb):
+    """Each public's name, to its (section number from 1, offset)."""
+    found = {}
+    lines = _dump(pdb, "-publics")
+    for line, below in zip(lines, lines[1:]):
+        if "S_PUB32" in line and line.endswith("`") and "addr = " in below:
+            section, offset = below.rsplit("addr = ", 1)[1].split(":")
+            found[line.rsplit("`", 2)[1]] = int(section), int(offset)
+    return found
+
+
 def has_publics(pdb, *names):
     """The PDB's publics hold each of the names (decorated, as _User5)."""
-    run = subprocess.run([PDBUTIL, "dump", "-publics", pdb], capture_output=True, text=True)
-    if run.returncode != 0:
-        return ["%s: %s cannot read its publics: %s" % (pdb, PDBUTIL, run.stderr.strip())]
-    found = {line.rsplit("`", 2)[1] for line in run.stdout.splitlines() if "S_PUB32" in line and line.endswith("`")}
+    try:
+        found = publics(pdb)
+    except OSError as error:
+        return ["%s: %s" % (pdb, error)]
     return ["%s: no public %s" % (pdb, name) for name in names if name not in found]
+
+
+def public_address(dll, pdb, name):
+    """The address of a public in the loaded DLL, image base included, as
+    objdump shows it; None if the PDB has no such public."""
+    at = publics(pdb).get(name)
+    if at is None:
+        return None
+    pe = pefile.PE(dll, fast_load=True)
+    return pe.OPTIONAL_HEADER.ImageBase + pe.sections[at[0] - 1].VirtualAddress + at[1]
+
+
+def object_files(pdb):
+    """The object file of each of the PDB's modules, or the archive it came
+    from, by its absolute path: the files of others the link took; the
+    build's own are named relative."""
+    found = set()
+    for line in _dump(pdb, "-modules"):
+        line = line.strip()
+        if line.startswith("Obj: `/"):
+            found.add(os.path.realpath(line[len("Obj: `"):line.rindex("`")]))
+    return sorted(found)
 
