@@ -24,8 +24,6 @@ import sys
 from elftools.dwarf.dwarfinfo import DebugSectionDescriptor, DwarfConfig, DWARFInfo
 from elftools.elf.elffile import ELFFile
 
-from releasecheck import pdb
-
 DWARF_SECTIONS = ("info", "aranges", "abbrev", "frame", "eh_frame", "str", "loc", "ranges",
                   "line", "pubtypes", "pubnames", "addr", "str_offsets", "line_str",
                   "loclists", "rnglists", "sup", "gnu_debugaltlink")
@@ -143,6 +141,10 @@ def linked_files(link_map):
     own; /DISCARD/ is left out. Of a module lld links, by its PDB, since
     lld's map names an archive's members without the archive."""
     if link_map.endswith(".pdb"):
+        # Here, not at the top: notices.sh runs this file as a script, where
+        # the package is not importable, and needs no PDB.
+        from releasecheck import pdb  # pylint: disable=import-outside-toplevel
+
         return pdb.object_files(link_map)
     found = set()
     on = discarded = False
