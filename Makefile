@@ -24,7 +24,7 @@ $(SUITES): deps
 demo: deps
 	@mkdir -p build
 	@cmake --preset native >build/demo-build.log 2>&1 && \
-	  cmake --build --preset native -j $$(nproc) --target zelhost >>build/demo-build.log 2>&1 || \
+	  cmake --build --preset native -j $${JOBS:-$$(nproc)} --target zelhost >>build/demo-build.log 2>&1 || \
 	  { cat build/demo-build.log; exit 1; }
 	@./build/native/bin/zelhost examples/*.zel
 
@@ -32,7 +32,7 @@ demo: deps
 demo-win32: deps
 	@mkdir -p build
 	@cmake --preset win32 >build/demo-win32-build.log 2>&1 && \
-	  cmake --build --preset win32 -j $$(nproc) --target zelhost >>build/demo-win32-build.log 2>&1 || \
+	  cmake --build --preset win32 -j $${JOBS:-$$(nproc)} --target zelhost >>build/demo-win32-build.log 2>&1 || \
 	  { cat build/demo-win32-build.log; exit 1; }
 	@./scripts/wine-run.sh build/win32/wineprefix build/win32/bin/zelhost.exe examples/*.zel
 
@@ -43,8 +43,8 @@ demo-win32: deps
 # The i686 driver is built here only, so make test does not wait for it.
 bench: deps
 	cmake --preset native >/dev/null
-	cmake --build --preset native -j $$(nproc)
-	cmake --build --preset native -j $$(nproc) --target zel_instructions_i686
+	cmake --build --preset native -j $${JOBS:-$$(nproc)}
+	cmake --build --preset native -j $${JOBS:-$$(nproc)} --target zel_instructions_i686
 	./build/native/bin/zel_bench
 	./bench/check_suite.sh build/native/bin
 	./bench/instructions.sh build/native/bin

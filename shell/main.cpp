@@ -73,22 +73,23 @@ bool ReadJobs(const std::string& text, unsigned& jobs) {
 }
 
 // --check and --update run script files, each compared with a file beside it.
+// Every refusal that applies is said, so that one mend is enough.
 bool CheckableScripts(Options& options) {
-  const char* refused = nullptr;
-  if (options.check && options.update) refused = "--check and --update together";
+  std::vector<std::string> refused;
+  if (options.check && options.update) refused.emplace_back("--check and --update together");
   for (const std::string& script : options.scripts) {
-    if (script == "-" || script.empty()) refused = "standard input with --check or --update";
+    if (script == "-" || script.empty()) {
+      refused.emplace_back("standard input with --check or --update");
+      break;
+    }
   }
-  if (options.scripts.empty()) refused = "--check or --update without a script";
-  if (refused != nullptr) {
-    Report(refused);
-    std::cerr << Usage();
-    return false;
-  }
+  if (options.scripts.empty()) refused.emplace_back("--check or --update without a script");
+  for (const std::string& why : refused) Report(why);
   if (!options.commands.empty()) {
     Report("-e cannot go with --check or --update: a script's expected output is its own");
-    return false;
   }
+  if (!refused.empty()) std::cerr << Usage();
+  if (!refused.empty() || !options.commands.empty()) return false;
   if (options.jobs == 0) options.jobs = Processors();
   for (const std::string& script : options.scripts) {
     if (IsFolder(script)) {

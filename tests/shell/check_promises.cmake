@@ -3,7 +3,8 @@
 # unless its first line says it is meant to fail, --update refuses one that
 # does not; a missing .out is status 2; what a run gave is left beside the
 # script until it passes; --update rewrites a .out that differs, with the
-# build's line ends; a folder without scripts and -e are refused, status 2.
+# build's line ends; a folder without scripts and -e are refused, status 2,
+# with every refusal that applies.
 #
 #   -DSHELL=program -DEMULATOR=a|b -DFOLDER=dir
 string(REPLACE "|" ";" emulator "${EMULATOR}")
@@ -20,12 +21,14 @@ function(zelhost)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
   set(status "${status}" PARENT_SCOPE)
+  list(JOIN ARGN " " ran)
+  set(ran "${ran}" PARENT_SCOPE)
 endfunction()
 
 # expect(STATUS want [OUT regex] [ERR regex]) after zelhost().
 function(expect what)
   cmake_parse_arguments(PARSE_ARGV 1 want "" "STATUS;OUT;ERR" "")
-  set(seen "zelhost ${ARGS}: status ${status}\nstandard output:\n${out}\nstandard error:\n${err}")
+  set(seen "zelhost ${ran}: status ${status}\nstandard output:\n${out}\nstandard error:\n${err}")
   if(NOT status EQUAL want_STATUS)
     message(FATAL_ERROR "${what}: status ${status}, not ${want_STATUS}\n${seen}")
   endif()
@@ -127,3 +130,10 @@ expect("--check of a folder without scripts" STATUS 2 OUT "^$"
   ERR "^zelhost: no scripts \\(\\*.zel\\) in leer Ordner\n$")
 zelhost(-e "int Q = 1" --check neu.zel)
 expect("-e with --check" STATUS 2 ERR "^zelhost: -e cannot go with --check or --update")
+# Every refusal that applies is said, not only the last, then the usage.
+zelhost(--check --update)
+expect("--check --update without a script" STATUS 2 OUT "^$"
+  ERR "^zelhost: --check and --update together\nzelhost: --check or --update without a script\nusage: ")
+zelhost(-e "int Q = 1" --update - neu.zel)
+expect("-e and standard input with --update" STATUS 2 OUT "^$"
+  ERR "^zelhost: standard input with --check or --update\nzelhost: -e cannot go with --check or --update[^\n]*\nusage: ")
