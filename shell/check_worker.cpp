@@ -52,6 +52,7 @@ bool Send(intptr_t channel, std::string& unsent) {
 }  // namespace
 
 int RunCheckWorker(UserFunctions functions, bool strict) {
+  EndWithParent();
   const intptr_t channel = TakeStandardOutput();
   std::string unsent;
   SendCrashLineTo(channel, unsent);

@@ -39,6 +39,9 @@ class ChildProcess {
 // was started with; from here on standard output is its standard error, so
 // that nothing else printed there (a plug-in's own) can come between.
 intptr_t TakeStandardOutput();
+// In the child: it ends when the parent does, so that a worker blocked in a
+// script (a read of a FIFO) is not left behind when the parent is killed.
+void EndWithParent();
 // Up to size bytes of standard input, as they come; 0 at its end.
 size_t ReadStandardInput(char* buffer, size_t size);
 // Writes all of bytes to that channel; safe in a signal handler.

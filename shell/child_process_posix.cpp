@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,12 @@ intptr_t TakeStandardOutput() {
   const int channel = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   dup2(STDERR_FILENO, STDOUT_FILENO);
   return channel;
+}
+
+// The signal comes when the thread that started the worker ends, but that
+// thread waits for its worker before it ends.
+void EndWithParent() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
 bool WriteChannel(intptr_t channel, const char* bytes, size_t size) {

@@ -149,6 +149,9 @@ intptr_t TakeStandardOutput() {
   return Value(channel);
 }
 
+// Not yet: a worker blocked in a script outlives a parent that is killed.
+void EndWithParent() {}
+
 bool WriteChannel(intptr_t channel, const char* bytes, size_t size) {
   for (size_t done = 0; done < size;) {
     DWORD written = 0;
