@@ -64,12 +64,14 @@ unsigned Processors() {
   return count == 0 ? 1 : count;
 }
 
-// A count of jobs: digits only, at least 1.
+constexpr unsigned JOBS_MAX = 9999;
+
+// A count of jobs: digits only (few enough for stoul on any build), 1 to JOBS_MAX.
 bool ReadJobs(const std::string& text, unsigned& jobs) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
   jobs = static_cast<unsigned>(std::stoul(text));
-  return jobs > 0;
+  return jobs >= 1 && jobs <= JOBS_MAX;
 }
 
 // --check and --update run script files, each compared with a file beside it.
@@ -103,6 +105,13 @@ bool CheckableScripts(Options& options) {
 bool BadOption(const std::string& arg) {
   Report("unknown option or missing value: " + arg);
   std::cerr << Usage();
+  return false;
+}
+
+// The option is known and has its value: only the value is wrong.
+bool BadJobs(const std::string& arg) {
+  Report("-j and --jobs take how many scripts run at once, 1 to " + std::to_string(JOBS_MAX) +
+         ", not " + arg);
   return false;
 }
 
@@ -149,9 +158,9 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
     } else if (arg == WORKER_OPTION) {
       options.worker = true;
     } else if ((arg == "-j" || arg == "--jobs") && i + 1 < argc) {
-      if (!ReadJobs(argv[++i], options.jobs)) return BadOption(arg + " " + argv[i]);
+      if (!ReadJobs(argv[++i], options.jobs)) return BadJobs(arg + " " + argv[i]);
     } else if (arg.rfind("--jobs=", 0) == 0 || (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
-      if (!ReadJobs(arg.substr(arg[1] == 'j' ? 2 : 7), options.jobs)) return BadOption(arg);
+      if (!ReadJobs(arg.substr(arg[1] == 'j' ? 2 : 7), options.jobs)) return BadJobs(arg);
     } else if (arg == "--junit" && i + 1 < argc) {
       options.junit = argv[++i];
     } else if (arg.rfind("--junit=", 0) == 0 && arg.size() > 8) {

@@ -93,9 +93,9 @@ file(READ "${dir}/examples/03-no-room.out.new" four_new)
 if(NOT four_new STREQUAL one_new)
   message(FATAL_ERROR "-j 4 left another 03-no-room.out.new")
 endif()
-foreach(bad 0 x -1)
+foreach(bad 0 x -1 10000)
   zelhost_in(. --check -j ${bad} examples)
-  expect("-j ${bad}" STATUS 2 ERR "^zelhost: unknown option or missing value: -j")
+  expect("-j ${bad}" STATUS 2 ERR "^zelhost: -j and --jobs take how many scripts run at once, 1 to 9999, not -j ${bad}\n$")
 endforeach()
 
 # --junit: one failure among the examples' cases, and one more of a script
