@@ -18,12 +18,6 @@ intptr_t Value(HANDLE handle) {
   return reinterpret_cast<intptr_t>(handle);
 }
 
-std::u16string Wide(const std::string& text) {
-  std::u16string units;
-  Utf8ToUtf16(text, units);
-  return units;
-}
-
 // One argument as CommandLineToArgvW reads it back: quoted, each quote
 // escaped, and backslashes doubled where a quote follows them.
 void AppendQuoted(std::u16string& line, const std::u16string& argument) {
@@ -85,10 +79,10 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   SetHandleInformation(child_input, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   SetHandleInformation(child_output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   std::u16string line;
-  AppendQuoted(line, Wide(program));
+  AppendQuoted(line, WholeUtf8ToUtf16(program));
   for (const std::string& argument : arguments) {
     line += u' ';
-    AppendQuoted(line, Wide(argument));
+    AppendQuoted(line, WholeUtf8ToUtf16(argument));
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
