@@ -4,7 +4,9 @@
 # plug-in promises (no debug sections but a link to its debug file beside it,
 # the version, stack cookies, no writable code; for the DLL also ASLR, DEP,
 # no SEH handler, no time stamp and the version resource; on Linux full
-# RELRO, and PIE for zelhost).
+# RELRO, PIE for zelhost and the runtime's version note); with zelhost given,
+# that the runtime exports the host's operations and what zelhost imports,
+# no more.
 #   check_artifacts.sh elf OBJDUMP NM OBJCOPY VERSION libzeltext.so libquorvex.so [zelhost]
 #   check_artifacts.sh pe OBJDUMP NM WINDRES VERSION zeltext.dll QUORVEX.dll [zelhost.exe]
 set -u
@@ -182,9 +184,12 @@ elf)
   expect_set "SONAME of $runtime" "$("$objdump" -p "$runtime" | awk '$1 == "SONAME" { print $2 }')" libquorvex.so
   runtime_exports=$("$nm" -D --defined-only "$runtime" | awk '$2 ~ /^[A-Z]$/ { print $3 }')
   expect_subset "exports of $runtime" "$runtime_exports" "$ops"
-  # The host's operations and the runtime's own interface, no C++ runtime.
-  others=$(printf '%s\n' $runtime_exports | grep -vx -e DBGetVar -e 'QV[A-Za-z0-9]*' -e 'Qvx[A-Za-z0-9]*')
-  [ -z "$others" ] || fail "$runtime exports more than its interface:" $others
+  # The host's operations and what zelhost calls: what only the tests use
+  # is in their own runtime, and no C++ runtime symbol shows.
+  if [ -n "${8:-}" ]; then
+    expect_set "exports of $runtime" "$runtime_exports" \
+      "$ops $("$nm" -D --undefined-only "$8" | awk '$NF ~ /^Qvx/ { print $NF }')"
+  fi
   ;;
 pe)
   nm=$3
@@ -232,6 +237,8 @@ pe)
       expect_split_debug "$program"
       expect_version_resource "$program"
     done
+    expect_set "exports of $runtime" "$(pe_exports "$runtime")" \
+      "$ops $(pe_imports "$8" | awk '$1 == "QUORVEX.dll" { print $2 }')"
     "$windres" -i "$runtime" -O rc 2>&1 | grep -q 'FileDescription.*not for deployment' ||
       fail "$runtime: its FileDescription does not say that it is not for deployment"
     manifest=$("$windres" -i "$8" -O rc 2>&1 | sed -n '/RT_MANIFEST/,$p')
