@@ -24,7 +24,7 @@ $(SUITES): deps
 demo: deps
 	@mkdir -p build
 	@cmake --preset native >build/demo-build.log 2>&1 && \
-	  cmake --build --preset native -j $$(nproc) --target zelhost >>build/demo-build.log 2>&1 || \
+	  cmake --build --preset native -j $${JOBS:-$$(nproc)} --target zelhost >>build/demo-build.log 2>&1 || \
 	  { cat build/demo-build.log; exit 1; }
 	@./build/native/bin/zelhost examples/*.zel
 
@@ -32,19 +32,21 @@ demo: deps
 demo-win32: deps
 	@mkdir -p build
 	@cmake --preset win32 >build/demo-win32-build.log 2>&1 && \
-	  cmake --build --preset win32 -j $$(nproc) --target zelhost >>build/demo-win32-build.log 2>&1 || \
+	  cmake --build --preset win32 -j $${JOBS:-$$(nproc)} --target zelhost >>build/demo-win32-build.log 2>&1 || \
 	  { cat build/demo-win32-build.log; exit 1; }
 	@./scripts/wine-run.sh build/win32/wineprefix build/win32/bin/zelhost.exe examples/*.zel
 
-# Time against the host's floor, then the plug-in's own instructions per
-# element on x86-64 and on i686 (the code that ships); the figures come last;
-# then the diff of --check beside diff -u.
+# Time against the host's floor, zelhost --check of a suite against one call
+# per script, then the plug-in's own instructions per element on x86-64 and
+# on i686 (the code that ships); the figures come last; then the diff of
+# --check beside diff -u.
 # The i686 driver is built here only, so make test does not wait for it.
 bench: deps
 	cmake --preset native >/dev/null
-	cmake --build --preset native -j $$(nproc)
-	cmake --build --preset native -j $$(nproc) --target zel_instructions_i686
+	cmake --build --preset native -j $${JOBS:-$$(nproc)}
+	cmake --build --preset native -j $${JOBS:-$$(nproc)} --target zel_instructions_i686
 	./build/native/bin/zel_bench
+	./bench/check_suite.sh build/native/bin
 	./bench/instructions.sh build/native/bin
 	./bench/diff.sh build/native/bin
 

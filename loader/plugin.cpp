@@ -52,8 +52,7 @@ void* Open(const std::string& path, std::string& shown, std::string& error) {
   shown = path;
   if (path.empty()) return LoadBesideProgram(shown, error);
   // The path is UTF-8, as every name in zelhost: the ANSI call could lose it.
-  std::u16string units;
-  Utf8ToUtf16(path, units);
+  const std::u16string units = WholeUtf8ToUtf16(path);
   return LoadLibraryW(reinterpret_cast<const wchar_t*>(units.c_str()));
 }
 

@@ -117,7 +117,8 @@ enum {
 //   args: QVFindVar: the two constants; QVReadString: the size;
 //         QVWriteInt2: the value, then the four constants; otherwise zero.
 //   name: DBGetVar's name, truncated to QVX_NAME_LOG - 1 units (the log reads
-//         that far into a name that has no NUL before).
+//         one unit further into a name that has no NUL before, and no more).
+//   name_cut: nonzero when the name went on past those units.
 //   detail: DBGetVar that gave 0: why, a QVX_NAME_ value; QVReadString: the
 //         full length of the text the host had for the reference; otherwise 0.
 struct QvxCall {
@@ -127,6 +128,7 @@ struct QvxCall {
   int32_t args[5];
   char16_t name[64];
   int32_t detail;
+  int32_t name_cut;
 };
 
 // Why a name denotes no variable.

@@ -23,9 +23,12 @@ void CallLog::Record(int32_t op, const VarRef* ref, int32_t result,
   if (ref != nullptr) std::memcpy(call.ref, ref, sizeof call.ref);
   std::copy_n(args.begin(), std::min(args.size(), std::size(call.args)), call.args);
   // A bounded copy: the name is the plug-in's, its NUL not to be trusted.
-  for (int32_t i = 0; name != nullptr && i < QVX_NAME_LOG - 1 && name[i] != u'\0'; ++i) {
-    call.name[i] = name[i];
+  // The unit after the copy tells a name that fits from one that goes on.
+  int32_t copied = 0;
+  for (; name != nullptr && copied < QVX_NAME_LOG - 1 && name[copied] != u'\0'; ++copied) {
+    call.name[copied] = name[copied];
   }
+  call.name_cut = copied == QVX_NAME_LOG - 1 && name[copied] != u'\0';
 }
 
 void CallLog::Clear() {

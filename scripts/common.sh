@@ -79,7 +79,7 @@ built_version() {
 
 # check NAME COMMAND...: runs COMMAND with its output in $logs/NAME.log and
 # prints "$area: NAME", with FAILED and the log when it fails or counts a
-# fault (release-checks.sh): the whole log if short, else the failing tests
+# fault (release-check.sh's py): the whole log if short, else the failing tests
 # that ctest reports in it and its tail; counted in passed and failed.
 passed=0
 failed=0

@@ -19,6 +19,8 @@ const std::vector<NoteLine>& Lines() {
   static const std::string HIGHEST = std::to_string(INDEX_WORD_HIGHEST);
   static const std::string SOURCE = std::to_string(MAX_SOURCE_UNITS);
   static const std::string ELEMENTS = std::to_string(MAX_ELEMENTS);
+  // The message a script's own use of the variable gets.
+  static const std::string NOT_ARRAY = NotAnArray("{T}", VariableKind::Text);
   static const std::vector<NoteLine> LINES = {
       {Note::NoVariable, "{\"NAME\"} names no variable", "",
        "the host resolves the name to nothing; why, when it knows"},
@@ -49,26 +51,43 @@ const std::vector<NoteLine>& Lines() {
       {Note::AboveByte, "character {N} of the source",
        ", {U+XXXX}, is above 255: it comes back changed",
        "the first character User6 stored above 255: it comes back changed"},
-      {Note::NotArray, "{T} is {a text} variable", ", not an array",
-       "User5 or User6 given a variable that is no array"},
+      {Note::NotArray, NOT_ARRAY.substr(0, NOT_ARRAY.find(',')),
+       NOT_ARRAY.substr(NOT_ARRAY.find(',')), "User5 or User6 given a variable that is no array"},
   };
   return LINES;
 }
 
-// The note's wording with the values in place of its {VALUE}s, in order.
-std::string Say(Note note, const std::vector<std::string>& values) {
+// A {VALUE} of a note's wording, by its name ("N" for {N}), and what stands
+// there.
+struct Value {
+  std::string name;
+  std::string text;
+};
+
+std::string ValueNamed(const std::vector<Value>& values, const std::string& name,
+                       const std::string& otherwise) {
+  for (const Value& value : values) {
+    if (value.name == name) return value.text;
+  }
+  return otherwise;
+}
+
+// The note's wording with each {VALUE} replaced by the value of its name; one
+// that was not given stays as it is, for a test to see.
+std::string Say(Note note, const std::vector<Value>& values) {
   std::string said;
-  size_t next = 0;
   for (const NoteLine& line : Lines()) {
     if (line.note != note) continue;
     const std::string wording = line.begins + line.rest;
     for (size_t at = 0; at < wording.size(); ++at) {
-      if (wording[at] != '{') {
+      const size_t end = wording[at] == '{' ? wording.find('}', at) : std::string::npos;
+      if (end == std::string::npos) {
         said += wording[at];
         continue;
       }
-      at = wording.find('}', at);
-      if (next < values.size()) said += values[next++];
+      said += ValueNamed(values, wording.substr(at + 1, end - at - 1),
+                         wording.substr(at, end - at + 1));
+      at = end;
     }
   }
   return said;
@@ -98,13 +117,17 @@ std::string ArgumentNote(Function function, const std::vector<HostValue>& argume
                                   : "the names of a variable and of an array (two texts)";
   if (arguments.size() < 2) {
     const auto count = static_cast<int32_t>(arguments.size());
-    return Say(Note::ArgumentCount, {name, Plural(count, "argument", "arguments"), takes});
+    return Say(Note::ArgumentCount, {{"User5", name},
+                                     {"N arguments", Plural(count, "argument", "arguments")},
+                                     {"WHAT", takes}});
   }
   const int32_t wanted[2] = {TYPE_STRING, user5 ? TYPE_INTEGER : TYPE_STRING};
   for (size_t i = 0; i < 2; ++i) {
     if (arguments[i].type != wanted[i]) {
-      return Say(Note::ArgumentType,
-                 {std::to_string(i + 1), TypeName(arguments[i].type), name, takes});
+      return Say(Note::ArgumentType, {{"N", std::to_string(i + 1)},
+                                      {"a text", TypeName(arguments[i].type)},
+                                      {"User5", name},
+                                      {"WHAT", takes}});
     }
   }
   return {};
@@ -115,8 +138,8 @@ std::string NoVariable(const QvxCall& call) {
   const char16_t* end = std::char_traits<char16_t>::find(call.name, QVX_NAME_LOG, u'\0');
   const std::u16string_view name(call.name, end ? static_cast<size_t>(end - call.name) : 0);
   // The log keeps only the start of a long name.
-  if (name.size() == QVX_NAME_LOG - 1) return Say(Note::NoVariable, {QuoteText(name) + "..."});
-  std::string note = Say(Note::NoVariable, {QuoteText(name)});
+  if (call.name_cut != 0) return Say(Note::NoVariable, {{"\"NAME\"", QuoteText(name) + "..."}});
+  std::string note = Say(Note::NoVariable, {{"\"NAME\"", QuoteText(name)}});
   // Past the syntax check a name is NAME or NAME[INDEX], in ASCII.
   const size_t open = name.find(u'[');
   const auto base = [&] { return std::string(name.begin(), name.begin() + open); };
@@ -136,13 +159,6 @@ std::string NoVariable(const QvxCall& call) {
     default:
       return note;
   }
-}
-
-// A variable that is no array, named as a note.
-std::string NotArrayNote(const std::string& name, VariableKind kind) {
-  if (kind == VariableKind::Integer) return Say(Note::NotArray, {name, "an integer"});
-  if (kind == VariableKind::Text) return Say(Note::NotArray, {name, "a text"});
-  return {};
 }
 
 bool MovesElement(const QvxCall& call, uint16_t array) {
@@ -191,11 +207,13 @@ Run RunOf(const std::vector<QvxCall>& log, size_t find) {
 // A run that reached no element: where it began.
 std::string NoElement(const Run& run, int32_t count) {
   const std::string start = std::to_string(run.start) + run.from;
-  if (run.start < 0 || run.start > INDEX_WORD_HIGHEST) return Say(Note::StartOutside, {start});
+  if (run.start < 0 || run.start > INDEX_WORD_HIGHEST)
+    return Say(Note::StartOutside, {{"N", start}});
   if (run.start > run.highest) {
-    return Say(Note::StartAbove, {start, run.array, std::to_string(run.highest)});
+    return Say(Note::StartAbove,
+               {{"N", start}, {"A", run.array}, {"H", std::to_string(run.highest)}});
   }
-  if (count <= 0) return Say(Note::NoElement, {std::to_string(count)});
+  if (count <= 0) return Say(Note::NoElement, {{"N", std::to_string(count)}});
   return {};
 }
 
@@ -207,9 +225,10 @@ std::string CutShort(const Run& run, int32_t wanted, const char* verb) {
   const std::string tally =
       std::to_string(run.moved) + " of " + Plural(wanted, "element", "elements") + " " + verb;
   if (last == run.highest) {
-    return Say(Note::RunEndedAtEnd, {ElementName(run.array, run.highest), run.array, tally});
+    return Say(Note::RunEndedAtEnd,
+               {{"A[N]", ElementName(run.array, run.highest)}, {"A", run.array}, {"TALLY", tally}});
   }
-  if (last == INDEX_WORD_HIGHEST) return Say(Note::RunEndedAtReference, {tally});
+  if (last == INDEX_WORD_HIGHEST) return Say(Note::RunEndedAtReference, {{"TALLY", tally}});
   return {};
 }
 
@@ -224,7 +243,7 @@ std::string AboveByte(const QvxCall& read, int32_t stored) {
       const char32_t point = DecodeUtf16(std::u16string_view(text).substr(i)).point;
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
-      return Say(Note::AboveByte, {std::to_string(i + 1), code});
+      return Say(Note::AboveByte, {{"N", std::to_string(i + 1)}, {"U+XXXX", code}});
     }
   }
   return {};
@@ -246,7 +265,7 @@ void Add(std::vector<std::string>& notes, std::string note) {
 void RunNotes(Function function, const std::vector<HostValue>& arguments,
               const std::vector<QvxCall>& log, size_t find, std::vector<std::string>& notes) {
   const Run run = RunOf(log, find);
-  const std::string not_array = NotArrayNote(run.array, Lookup(run.array).kind);
+  const std::string not_array = NotAnArray(run.array, Lookup(run.array).kind);
   Add(notes, not_array);
   const bool user5 = function == Function::User5;
   const int32_t count = user5 ? arguments[1].integer : 0;
@@ -259,7 +278,7 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
     // whole, whatever limit then stopped the run.
     if (run.text_ended) return;
     if (count > MAX_ELEMENTS) {
-      notes.push_back(Say(Note::CountCapped, {std::to_string(count)}));
+      notes.push_back(Say(Note::CountCapped, {{"N", std::to_string(count)}}));
     }
     if (not_array.empty()) {
       Add(notes, CutShort(run, count < MAX_ELEMENTS ? count : MAX_ELEMENTS, "read"));
@@ -270,7 +289,7 @@ void RunNotes(Function function, const std::vector<HostValue>& arguments,
   const int32_t length = run.source->detail;
   if (length > MAX_SOURCE_UNITS) {
     const std::string dropped = Plural(length - MAX_SOURCE_UNITS, "character", "characters");
-    notes.push_back(Say(Note::SourceDropped, {dropped}));
+    notes.push_back(Say(Note::SourceDropped, {{"N characters", dropped}}));
   }
   const int32_t taken = length < MAX_SOURCE_UNITS ? length : MAX_SOURCE_UNITS;
   if (not_array.empty()) Add(notes, CutShort(run, (taken + 1) / 2, "written"));
@@ -285,7 +304,8 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
   if (std::string note = ArgumentNote(function, arguments); !note.empty()) return {note};
   if (arguments.size() > 2) {
     const auto past = static_cast<int32_t>(arguments.size() - 2);
-    notes.push_back(Say(Note::ArgumentsIgnored, {Plural(past, "argument", "arguments")}));
+    notes.push_back(
+        Say(Note::ArgumentsIgnored, {{"N arguments", Plural(past, "argument", "arguments")}}));
   }
   for (size_t i = 0; i < log.size(); ++i) {
     if (log[i].op == QVX_OP_DBGETVAR && log[i].result == 0) {
@@ -294,7 +314,7 @@ std::vector<std::string> NotesOnCall(Function function, const std::vector<HostVa
     }
     if (log[i].op != QVX_OP_QVFINDVAR) continue;
     if (log[i].result == 0) {
-      notes.push_back(Say(Note::NoDefinition, {VariableName(RefOf(log[i]).number)}));
+      notes.push_back(Say(Note::NoDefinition, {{"A", VariableName(RefOf(log[i]).number)}}));
     } else {
       RunNotes(function, arguments, log, i, notes);
     }

@@ -124,7 +124,8 @@ struct Quit {};
 using Command = std::variant<Nothing, Define, DefineArray, Set, Show, Vars, Invoke, Expectation,
                              Trace, ReadStringMode, Read, Help, Quit>;
 
-// Limits the language itself sets; the host's limits are checked when run.
-constexpr size_t VARIABLE_NAME_MAX = 32;
+// Limits the language itself sets (a name's, the host's own); the host's
+// other limits are checked when run.
+constexpr size_t VARIABLE_NAME_MAX = QVX_NAME_MAX;
 constexpr size_t ARGUMENTS_MAX = 16;
 constexpr size_t TERMS_MAX = 16;

@@ -585,9 +585,13 @@ const Entry COMMANDS[] = {
      {{"quit", "end this script (the next still runs) or the prompt (exit too)"}}},
 };
 
+bool Names(const Entry& entry, std::string_view word) {
+  return word == entry.word || (!entry.alias.empty() && word == entry.alias);
+}
+
 const Entry* Find(std::string_view word) {
   for (const Entry& entry : COMMANDS) {
-    if (word == entry.word || (!entry.alias.empty() && word == entry.alias)) return &entry;
+    if (Names(entry, word)) return &entry;
   }
   return nullptr;
 }
@@ -619,7 +623,7 @@ ParseResult ParseLine(std::string_view line) {
 std::vector<HelpLine> HelpFor(std::string_view word) {
   std::vector<HelpLine> lines;
   for (const Entry& entry : COMMANDS) {
-    if (word.empty() || word == entry.word || (!entry.alias.empty() && word == entry.alias)) {
+    if (word.empty() || Names(entry, word)) {
       for (const HelpLine& line : entry.help) {
         if (!line.usage.empty()) lines.push_back(line);
       }

@@ -2,8 +2,12 @@
 // exception filter, and reports it in one line before zelhost ends.
 #include "crash_guard.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+
+#include "check_frames.h"
+#include "child_process.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -14,10 +18,15 @@
 
 namespace {
 
+constexpr std::string_view CRASHED_IN = ": the plug-in crashed in ";
+constexpr std::string_view AT_ADDRESS = " at address ";
+
 // Only plain memory work from here to the handlers: nothing that allocates,
 // locks or touches a stream, since a fault may strike anywhere.
 char g_message[1024];
 size_t g_prefix_length = 0;
+intptr_t g_frames = -1;                 // a --check worker's channel to its parent, if this is one
+const std::string* g_unsent = nullptr;  // the frames it has not sent yet
 
 size_t Append(size_t at, const char* text) {
   while (*text != '\0' && at < sizeof g_message - 1) g_message[at++] = *text++;
@@ -39,12 +48,30 @@ size_t AppendHex(size_t at, uintptr_t value) {
 // The whole line: prefix, what happened, where, and the platform's own code.
 size_t Describe(const char* what, uintptr_t address, const char* code_name, uintptr_t code) {
   size_t at = Append(g_prefix_length, what);
-  at = Append(at, " at address ");
+  at = Append(at, AT_ADDRESS.data());
   at = AppendHex(at, address);
   at = Append(at, " (");
   at = code_name ? Append(at, code_name) : AppendHex(Append(at, "exception "), code);
   at = Append(at, ")\n");
   return at;
+}
+
+// The line to standard error, or as a frame to the parent of a worker.
+void Send(size_t length) {
+  if (g_frames != -1) {
+    WriteChannel(g_frames, g_unsent->data(), g_unsent->size());
+    char header[frame::HEADER_MAX];
+    WriteChannel(g_frames, header, FrameHeader(frame::CRASH, length, header));
+    WriteChannel(g_frames, g_message, length);
+    return;
+  }
+#if defined(_WIN32)
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), g_message, static_cast<DWORD>(length), &written,
+            nullptr);
+#else
+  WriteChannel(STDERR_FILENO, g_message, length);
+#endif
 }
 
 #if defined(_WIN32)
@@ -87,10 +114,7 @@ LONG WINAPI OnException(EXCEPTION_POINTERS* info) {
                       record.NumberParameters >= 2;
   const uintptr_t address = memory ? static_cast<uintptr_t>(record.ExceptionInformation[1])
                                    : reinterpret_cast<uintptr_t>(record.ExceptionAddress);
-  const size_t length = Describe(WhatHappened(code), address, nullptr, code);
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), g_message, static_cast<DWORD>(length), &written,
-            nullptr);
+  Send(Describe(WhatHappened(code), address, nullptr, code));
   TerminateProcess(GetCurrentProcess(), CRASH_STATUS);
   return EXCEPTION_CONTINUE_SEARCH;
 }
@@ -143,13 +167,8 @@ void OnSignal(int signal, siginfo_t* info, void*) {
     }
     return;
   }
-  const size_t length = Describe(WhatHappened(signal), reinterpret_cast<uintptr_t>(info->si_addr),
-                                 SignalName(signal), 0);
-  for (size_t done = 0; done < length;) {
-    const ssize_t written = write(STDERR_FILENO, g_message + done, length - done);
-    if (written <= 0) break;
-    done += static_cast<size_t>(written);
-  }
+  Send(Describe(WhatHappened(signal), reinterpret_cast<uintptr_t>(info->si_addr),
+                SignalName(signal), 0));
   _exit(CRASH_STATUS);
 }
 
@@ -181,10 +200,44 @@ void InstallCrashGuard() {
 #endif
 }
 
+namespace {
+
+// A line that says a crash keeps all but the address's digits and what is
+// in the parentheses that end it.
+std::string MaskedLine(std::string_view line) {
+  constexpr size_t NONE = std::string_view::npos;
+  const size_t crashed = line.find(CRASHED_IN);
+  const size_t address = crashed == NONE ? NONE : line.find(AT_ADDRESS, crashed);
+  const size_t code = address == NONE ? NONE : line.find(" (", address + AT_ADDRESS.size());
+  const size_t close = line.rfind(')');
+  if (code == NONE || close == NONE || close < code) return std::string(line);
+  return std::string(line.substr(0, address + AT_ADDRESS.size())) + "0x? (?" +
+         std::string(line.substr(close));
+}
+
+}  // namespace
+
+std::string MaskedCrashLines(std::string_view text) {
+  if (text.find(CRASHED_IN) == std::string_view::npos) return std::string(text);
+  std::string masked;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    masked += MaskedLine(text.substr(at, end - at));
+    if (end < text.size()) masked += '\n';
+    at = end + 1;
+  }
+  return masked;
+}
+
+void SendCrashLineTo(intptr_t channel, const std::string& unsent) {
+  g_unsent = &unsent;
+  g_frames = channel;
+}
+
 GuardedCall::GuardedCall(const std::string& where, const char* function) {
   g_prefix_length = 0;
   g_prefix_length =
-      Append(Append(Append(Append(0, where.c_str()), ": the plug-in crashed in "), function), ": ");
+      Append(Append(Append(Append(0, where.c_str()), CRASHED_IN.data()), function), ": ");
   Arm();
 }
 

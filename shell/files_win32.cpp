@@ -12,9 +12,7 @@
 namespace {
 
 std::u16string Wide(const std::string& text) {
-  std::u16string units;
-  Utf8ToUtf16(text, units);
-  return units;
+  return WholeUtf8ToUtf16(text);
 }
 
 const wchar_t* Units(const std::u16string& units) {

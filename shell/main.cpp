@@ -4,8 +4,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "check_worker.h"
 #include "crash_guard.h"
 #include "files.h"
 #include "plugin.h"
@@ -22,14 +24,18 @@ namespace {
 std::string Usage() {
   return std::string(
              "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
-             "       zelhost [--plugin PATH] [--strict] --check|--update SCRIPT ...\n"
+             "       zelhost [--plugin PATH] [--strict] [-j N] [--junit FILE]\n"
+             "               --check|--update SCRIPT ...\n"
              "       zelhost --version\n"
              "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
              "--check compares each script's output with the .out file beside it (a folder:\n"
-             "its *.zel); --update writes those files. A script whose run fails passes only\n"
+             "its *.zel; NAME.out and NAME.out.new are skipped); --update writes those files,\n"
+             "showing the diff of each. A script whose run fails (a crash too) passes only\n"
              "when its first line is '") +
          FAILURE_MARK +
          "'.\n"
+         "-j N, --jobs N runs N scripts at once (default: the number of processors);\n"
+         "what is printed is the same for any N. --junit FILE writes a JUnit XML report.\n"
          "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
          "--strict makes a call that prints a note fail its line.\n"
          "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
@@ -48,31 +54,76 @@ struct Options {
   bool update = false;
   bool help = false;
   bool version = false;
+  bool worker = false;  // a --check worker (check_worker.h)
+  unsigned jobs = 0;    // 0 until given
+  std::string junit;
 };
 
-// --check and --update run script files, each compared with a file beside it.
-bool CheckableScripts(const Options& options) {
-  const char* refused = nullptr;
-  if (options.check && options.update) refused = "--check and --update together";
-  for (const std::string& script : options.scripts) {
-    if (script == "-" || script.empty()) refused = "standard input with --check or --update";
-  }
-  if (options.scripts.empty()) refused = "--check or --update without a script";
-  if (refused != nullptr) {
-    Report(refused);
-    std::cerr << Usage();
+unsigned Processors() {
+  const unsigned count = std::thread::hardware_concurrency();
+  return count == 0 ? 1 : count;
+}
+
+// A count of jobs: digits only, at least 1.
+bool ReadJobs(const std::string& text, unsigned& jobs) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
+  jobs = static_cast<unsigned>(std::stoul(text));
+  return jobs > 0;
+}
+
+// --check and --update run script files, each compared with a file beside it.
+// Every refusal that applies is said, so that one mend is enough.
+bool CheckableScripts(Options& options) {
+  std::vector<std::string> refused;
+  if (options.check && options.update) refused.emplace_back("--check and --update together");
+  for (const std::string& script : options.scripts) {
+    if (script == "-" || script.empty()) {
+      refused.emplace_back("standard input with --check or --update");
+      break;
+    }
   }
+  if (options.scripts.empty()) refused.emplace_back("--check or --update without a script");
+  for (const std::string& why : refused) Report(why);
   if (!options.commands.empty()) {
     Report("-e cannot go with --check or --update: a script's expected output is its own");
-    return false;
   }
+  if (!refused.empty()) std::cerr << Usage();
+  if (!refused.empty() || !options.commands.empty()) return false;
+  if (options.jobs == 0) options.jobs = Processors();
   for (const std::string& script : options.scripts) {
     if (IsFolder(script)) {
       Report("no scripts (*.zel) in " + script);
       return false;
     }
   }
+  return true;
+}
+
+bool BadOption(const std::string& arg) {
+  Report("unknown option or missing value: " + arg);
+  std::cerr << Usage();
+  return false;
+}
+
+// The scripts the arguments name, expanded; false when they cannot be run.
+bool Scripts(Options& options) {
+  if (options.worker) return true;
+  const bool checking = options.check || options.update;
+  if (!checking && (options.jobs != 0 || !options.junit.empty())) {
+    Report("-j and --junit go with --check or --update");
+    return false;
+  }
+  const ScriptNames names = ScriptList(options.scripts, checking);
+  if (!names.unmatched.empty()) {
+    Report("no file matches " + names.unmatched);
+    return false;
+  }
+  for (const std::string& skipped : names.skipped)
+    Report("skipped " + skipped + ": an expected output, not a script");
+  options.scripts = names.scripts;
+  if (checking) return CheckableScripts(options);
+  if (options.scripts.empty() && options.commands.empty()) options.scripts.push_back("-");
   return true;
 }
 
@@ -95,6 +146,16 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
       options.check = true;
     } else if (arg == "--update") {
       options.update = true;
+    } else if (arg == WORKER_OPTION) {
+      options.worker = true;
+    } else if ((arg == "-j" || arg == "--jobs") && i + 1 < argc) {
+      if (!ReadJobs(argv[++i], options.jobs)) return BadOption(arg + " " + argv[i]);
+    } else if (arg.rfind("--jobs=", 0) == 0 || (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
+      if (!ReadJobs(arg.substr(arg[1] == 'j' ? 2 : 7), options.jobs)) return BadOption(arg);
+    } else if (arg == "--junit" && i + 1 < argc) {
+      options.junit = argv[++i];
+    } else if (arg.rfind("--junit=", 0) == 0 && arg.size() > 8) {
+      options.junit = arg.substr(8);
     } else if (arg == "-e" && i + 1 < argc) {
       options.commands.emplace_back(argv[++i]);
     } else if (arg == "--plugin" && i + 1 < argc) {
@@ -102,17 +163,11 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
     } else if (arg.rfind("--plugin=", 0) == 0 && arg.size() > 9) {
       options.plugin = arg.substr(9);
     } else {
-      Report("unknown option or missing value: " + arg);
-      std::cerr << Usage();
-      return false;
+      return BadOption(arg);
     }
   }
-  options.scripts = ScriptList(options.scripts, options.check || options.update);
-  if (options.check || options.update) return CheckableScripts(options);
-  if (options.scripts.empty() && options.commands.empty()) options.scripts.push_back("-");
-  return true;
+  return Scripts(options);
 }
-
 // A terminal on standard input gets the banner, a prompt and line editing,
 // wherever standard output goes; Ctrl-C there stops a command, not the
 // session, and a line that went wrong there was seen and leaves the exit
@@ -172,9 +227,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallCrashGuard();
+  if (options.worker) return RunCheckWorker(plugin.functions(), options.strict);
   if (options.check || options.update) {
-    const CheckOptions check{options.update, options.strict};
-    return CheckScripts(plugin.functions(), options.scripts, check, std::cout);
+    const CheckOptions check{options.update, options.strict, options.plugin, options.jobs,
+                             options.junit};
+    return CheckScripts(options.scripts, check, std::cout);
   }
   Session session(plugin.functions(), std::cout);
   ScriptRunner runner(session, std::cout, std::cerr);

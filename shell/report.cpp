@@ -3,7 +3,11 @@
 
 #include <iostream>
 
+std::string ReportLine(const std::string& what) {
+  return "zelhost: " + what + "\n";
+}
+
 void Report(const std::string& what) {
   std::cout << std::flush;
-  std::cerr << "zelhost: " << what << "\n";
+  std::cerr << ReportLine(what);
 }

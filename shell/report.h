@@ -5,3 +5,5 @@
 #include <string>
 
 void Report(const std::string& what);
+// The line Report prints, for a report kept to print later.
+std::string ReportLine(const std::string& what);

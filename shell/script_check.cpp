@@ -1,4 +1,4 @@
-// zelhost --check and --update: runs scripts captured, compares, writes.
+// zelhost --check and --update: runs scripts in workers, compares, writes.
 #include "script_check.h"
 
 #include <cerrno>
@@ -6,13 +6,16 @@
 #include <iostream>
 #include <sstream>
 
+#include "check_pool.h"
+#include "child_process.h"
+#include "crash_guard.h"
 #include "files.h"
+#include "junit_report.h"
 #include "line_diff.h"
+#include "line_reader.h"
 #include "paths.h"
 #include "report.h"
 #include "script_list.h"
-#include "script_runner.h"
-#include "session.h"
 
 namespace {
 
@@ -28,24 +31,33 @@ struct Captured {
   bool marked = false;  // its first line says it is meant to fail
 };
 
-// False, with why, when the script cannot be opened.
-bool RunCaptured(UserFunctions functions, const std::string& script, const CheckOptions& options,
-                 Captured& run, std::string& why) {
+// What a verdict prints: on standard output, and zelhost's own reports.
+struct Shown {
   std::ostringstream out;
   std::ostringstream err;
-  Session session(functions, out);
-  ScriptRunner runner(session, out, err);
-  runner.Strict(options.strict);
-  // A read error is in the output compared, as zelhost run on the script says it.
-  if (!runner.RunFile(script, FileName(script), why)) return false;
-  std::string first = runner.first_line();
+};
+
+// The mark is the whole first line, but for blanks after it.
+bool MarkedToFail(const std::string& script) {
+  std::FILE* file = OpenFile(script, "rb");
+  if (file == nullptr) return false;
+  LineReader lines(file);
+  std::string first;
+  bool too_long = false;
+  lines.Next(first, too_long);
+  std::fclose(file);
   while (!first.empty() && (first.back() == ' ' || first.back() == '\t')) first.pop_back();
-  run.failed = runner.bad() != 0;
-  run.marked = first == FAILURE_MARK;
-  run.errors = err.str();
-  run.output = out.str() + "--- standard error\n" + run.errors + "--- exit status " +
-               (run.failed ? "1" : "0") + "\n";
-  return true;
+  return first == FAILURE_MARK;
+}
+
+Captured Capture(const std::string& script, const ScriptRun& run) {
+  Captured captured;
+  captured.failed = run.status != 0;
+  captured.marked = MarkedToFail(script);
+  captured.errors = run.errors;
+  captured.output = run.output + "--- standard error\n" + run.errors + "--- exit status " +
+                    std::to_string(run.status) + "\n";
+  return captured;
 }
 
 bool WriteWhole(const std::string& path, const std::string& text) {
@@ -86,38 +98,86 @@ void ShowErrors(std::ostream& out, const std::string& errors) {
   if (shown > ERROR_LINES_SHOWN) out << "  ... " << shown - ERROR_LINES_SHOWN << " more\n";
 }
 
-int UpdateOne(const std::string& script, const Captured& run, std::ostream& out) {
-  const std::string expected_file = ExpectedFile(script);
-  if (const std::string wrong = WrongVerdict(run); !wrong.empty()) {
-    Report(script + ": " + wrong + "; " + expected_file + " is not written, " +
-           KeepGot(expected_file, run.output));
-    ShowErrors(std::cerr, run.errors);
-    return 1;
-  }
-  return UpdateExpected(expected_file, run.output, out);
+// Both sides as they are compared.
+std::string Differences(const std::string& expected, const std::string& output,
+                        const std::string& expected_file) {
+  return UnifiedDiff(MaskedCrashLines(expected), MaskedCrashLines(output), expected_file,
+                     expected_file + ".new");
 }
 
-int CheckOne(const std::string& script, const Captured& run, std::ostream& out) {
+int Compare(const std::string& name, const std::string& expected_file, const std::string& output,
+            bool keep_anyway, std::ostream& out, std::ostream& err) {
+  std::string expected;
+  if (!ReadWhole(expected_file, expected)) {
+    err << ReportLine("no expected output " + expected_file + " for " + name +
+                      " (zelhost --update writes it); " + KeepGot(expected_file, output));
+    return 2;
+  }
+  const std::string diff = Differences(expected, output, expected_file);
+  if (diff.empty() && !keep_anyway) {
+    RemoveFile(expected_file + ".new");
+    return 0;
+  }
+  if (!diff.empty()) out << name << ": its output differs from " << expected_file << ":\n" << diff;
+  out << name << ": " << KeepGot(expected_file, output) << "\n";
+  return diff.empty() ? 0 : 1;
+}
+
+int Update(const std::string& expected_file, const std::string& output, std::ostream& out,
+           std::ostream& err) {
+  RemoveFile(expected_file + ".new");
+  std::string expected;
+  const bool existed = ReadWhole(expected_file, expected);
+  const std::string diff = existed ? Differences(expected, output, expected_file) : "";
+  if (existed && diff.empty()) return 0;
+  if (WriteWhole(expected_file, output)) {
+    out << diff << "wrote " << expected_file << "\n";
+    return 0;
+  }
+  err << ReportLine("cannot write " + expected_file + ": " + std::strerror(errno));
+  return 2;
+}
+
+int UpdateOne(const std::string& script, const Captured& run, Shown& shown) {
+  const std::string expected_file = ExpectedFile(script);
+  if (const std::string wrong = WrongVerdict(run); !wrong.empty()) {
+    shown.err << ReportLine(script + ": " + wrong + "; " + expected_file + " is not written, " +
+                            KeepGot(expected_file, run.output));
+    ShowErrors(shown.err, run.errors);
+    return 1;
+  }
+  return Update(expected_file, run.output, shown.out, shown.err);
+}
+
+int CheckOne(const std::string& script, const Captured& run, Shown& shown) {
   const std::string wrong = WrongVerdict(run);
   if (!wrong.empty()) {
-    out << script << ": " << wrong << (run.errors.empty() ? "\n" : "; its standard error:\n");
-    ShowErrors(out, run.errors);
+    shown.out << script << ": " << wrong << (run.errors.empty() ? "\n" : "; its standard error:\n");
+    ShowErrors(shown.out, run.errors);
   }
   const int held =
-      CompareWithExpected(script, ExpectedFile(script), run.output, !wrong.empty(), out);
+      Compare(script, ExpectedFile(script), run.output, !wrong.empty(), shown.out, shown.err);
   return std::max(held, wrong.empty() ? 0 : 1);
 }
 
-// One script: 0 as expected (or written), 1 not, 2 no script or no file.
-int CheckOne(UserFunctions functions, const std::string& script, const CheckOptions& options,
-             std::ostream& out) {
-  Captured run;
-  std::string why;
-  if (!RunCaptured(functions, script, options, run, why)) {
-    Report(why);
-    return 2;
-  }
-  return options.update ? UpdateOne(script, run, out) : CheckOne(script, run, out);
+// The report's case: a verdict's first line is its message, the rest (the
+// diff, the standard error shown) its text.
+JunitCase Case(const std::string& script, const ScriptRun& run, const Captured& captured,
+               int status, const Shown& shown) {
+  JunitCase entry{script, run.seconds, status != 0, "", "", captured.output};
+  if (!entry.failed) return entry;
+  const std::string verdict = shown.out.str() + shown.err.str();
+  const size_t end = verdict.find('\n');
+  entry.message = verdict.substr(0, end);
+  entry.details = end == std::string::npos ? "" : verdict.substr(end + 1);
+  return entry;
+}
+
+std::vector<std::string> WorkerOptions(const CheckOptions& options) {
+  std::vector<std::string> given;
+  if (!options.plugin.empty()) given = {"--plugin", options.plugin};
+  if (options.strict) given.emplace_back("--strict");
+  return given;
 }
 
 }  // namespace
@@ -135,32 +195,19 @@ bool ReadWhole(const std::string& path, std::string& text) {
 
 int CompareWithExpected(const std::string& name, const std::string& expected_file,
                         const std::string& output, bool keep_anyway, std::ostream& out) {
-  std::string expected;
-  if (!ReadWhole(expected_file, expected)) {
-    Report("no expected output " + expected_file + " for " + name +
-           " (zelhost --update writes it); " + KeepGot(expected_file, output));
-    return 2;
-  }
-  const std::string diff = UnifiedDiff(expected, output, expected_file, expected_file + ".new");
-  if (diff.empty() && !keep_anyway) {
-    RemoveFile(expected_file + ".new");
-    return 0;
-  }
-  if (!diff.empty()) out << name << ": its output differs from " << expected_file << ":\n" << diff;
-  out << name << ": " << KeepGot(expected_file, output) << "\n";
-  return diff.empty() ? 0 : 1;
+  std::ostringstream err;
+  const int status = Compare(name, expected_file, output, keep_anyway, out, err);
+  out << std::flush;
+  std::cerr << err.str();
+  return status;
 }
 
 int UpdateExpected(const std::string& expected_file, const std::string& output, std::ostream& out) {
-  RemoveFile(expected_file + ".new");
-  std::string expected;
-  if (ReadWhole(expected_file, expected) && UnifiedDiff(expected, output, "", "").empty()) return 0;
-  if (WriteWhole(expected_file, output)) {
-    out << "wrote " << expected_file << "\n";
-    return 0;
-  }
-  Report("cannot write " + expected_file + ": " + std::strerror(errno));
-  return 2;
+  std::ostringstream err;
+  const int status = Update(expected_file, output, out, err);
+  out << std::flush;
+  std::cerr << err.str();
+  return status;
 }
 
 std::string ExpectedFile(const std::string& script) {
@@ -170,21 +217,40 @@ std::string ExpectedFile(const std::string& script) {
   return (zel ? script.substr(0, dot) : script) + ".out";
 }
 
-int CheckScripts(UserFunctions functions, const std::vector<std::string>& scripts,
-                 const CheckOptions& options, std::ostream& out) {
+int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& options,
+                 std::ostream& out) {
   long as_expected = 0;
   int status = 0;
-  for (const std::string& script : scripts) {
-    const int one = CheckOne(functions, script, options, out);
+  std::vector<JunitCase> cases;
+  const Workers workers{OwnProgram(), WorkerOptions(options), options.jobs};
+  RunScripts(scripts, workers, [&](size_t index, const ScriptRun& run) {
+    const std::string& script = scripts[index];
+    Shown shown;
+    int one = 2;
+    Captured captured;
+    if (!run.opened) {
+      shown.err << ReportLine(run.why);
+    } else {
+      captured = Capture(script, run);
+      one = options.update ? UpdateOne(script, captured, shown) : CheckOne(script, captured, shown);
+    }
     if (one == 0) ++as_expected;
     status = std::max(status, one);
-    out << std::flush;
-  }
+    out << shown.out.str() << std::flush;
+    std::cerr << shown.err.str() << std::flush;
+    if (!options.junit.empty()) cases.push_back(Case(script, run, captured, one, shown));
+  });
   if (options.update) {
     out << "expected output of " << as_expected << " of " << scripts.size()
         << " scripts up to date\n";
   } else {
     out << as_expected << " of " << scripts.size() << " scripts gave their expected output\n";
+  }
+  out << std::flush;
+  std::string why;
+  if (!options.junit.empty() && !WriteJunit(options.junit, cases, why)) {
+    Report("cannot write " + options.junit + ": " + why);
+    status = 2;
   }
   return status;
 }

@@ -1,18 +1,15 @@
 // zelhost --check: golden output for scripts. Each script runs in a fresh
-// host, and what it prints (standard output, then standard error, then its
-// exit status, as the project's own tests hold them) is compared with the
-// file beside it (a.zel, a.out), line ends aside; --update writes those
-// files instead. The script is named by its file name alone there, and its
-// reads are taken from its own folder, so that the file holds wherever the
-// script is run from. A script whose run fails passes only when its first
-// line marks it as meant to fail.
+// host, in a worker process (check_pool.h), and what it prints (standard output, then standard
+// error, then its exit status, as the project's own tests hold them) is compared with the file
+// beside it (a.zel, a.out), line ends aside; --update writes those files instead. The script is
+// named by its file name alone there, and its reads are taken from its own folder, so that the file
+// holds wherever the script is run from. A script whose run fails passes only when its first line
+// marks it as meant to fail.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "plugin.h"
 
 // The first line of a script whose expected output is a failure.
 constexpr const char* FAILURE_MARK = "# zelhost: fails";
@@ -20,6 +17,9 @@ constexpr const char* FAILURE_MARK = "# zelhost: fails";
 struct CheckOptions {
   bool update = false;
   bool strict = false;
+  std::string plugin;  // as given; "" for the one beside zelhost
+  unsigned jobs = 1;   // scripts run at once
+  std::string junit;   // the JUnit XML report to write, "" for none
 };
 
 // Gives the exit status: 0 when every script gave its expected output (or,
@@ -27,9 +27,11 @@ struct CheckOptions {
 // failed that is not marked to), 2 when an expected file is missing or a
 // script cannot be opened. What a script gave when it did not pass is left
 // beside its expected file as NAME.out.new, and removed when it passes.
-// What goes wrong outside the scripts is reported as zelhost's own errors.
-int CheckScripts(UserFunctions functions, const std::vector<std::string>& scripts,
-                 const CheckOptions& options, std::ostream& out);
+// A script's crash is its run's outcome, as zelhost run on it alone ends
+// (status 3). What goes wrong outside the scripts is reported as zelhost's
+// own errors. Whatever jobs is, the verdicts come in the scripts' order.
+int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& options,
+                 std::ostream& out);
 
 // The comparison --check makes, for the project's tests of whole runs too:
 // 0 when output holds the lines of the expected file, 1 when not (a diff on
@@ -39,7 +41,8 @@ int CheckScripts(UserFunctions functions, const std::vector<std::string>& script
 int CompareWithExpected(const std::string& name, const std::string& expected_file,
                         const std::string& output, bool keep_anyway, std::ostream& out);
 // What --update writes: the expected file, when its lines are not output's
-// (named on out); 0, or 2 when it cannot be written. FILE.new goes.
+// (the diff and then its name on out); 0, or 2 when it cannot be written.
+// FILE.new goes. Crash lines are compared masked (crash_guard.h) by both.
 int UpdateExpected(const std::string& expected_file, const std::string& output, std::ostream& out);
 
 // The whole of a file, as its bytes; false when it cannot be opened or read.

@@ -25,6 +25,18 @@ std::vector<std::string> Matching(const std::string& folder, const std::string& 
   return found;
 }
 
+// cmd reads "folder\" as folder and a quote (the backslash escaping it),
+// and a quote is no character of a Windows name: the folder is meant.
+std::string AsMeant(const std::string& argument) {
+  if (!WINDOWS_NAMES || argument.size() < 2 || argument.back() != '"') return argument;
+  return argument.substr(0, argument.size() - 1) + PATH_SEPARATOR;
+}
+
+bool IsExpectedOutput(const std::string& name) {
+  return NameMatches("*.out", name, WINDOWS_NAMES) || NameMatches("*.out.new", name, WINDOWS_NAMES);
+}
+
+// Gives none for a pattern that matches nothing.
 std::vector<std::string> Expand(const std::string& argument, bool folders) {
   if (folders && IsFolder(argument)) {
     const bool ends_in_separator =
@@ -39,10 +51,8 @@ std::vector<std::string> Expand(const std::string& argument, bool folders) {
   const size_t name_at = cut == std::string::npos ? 0 : cut + 1;
   if (argument.find_first_of("*?", name_at) == std::string::npos) return {argument};
   const std::string prefix = argument.substr(0, name_at);
-  std::vector<std::string> found = Matching(
-      prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1), prefix, argument.substr(name_at));
-  if (found.empty()) found.push_back(argument);
-  return found;
+  return Matching(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1), prefix,
+                  argument.substr(name_at));
 }
 
 bool Matches(std::string_view pattern, std::string_view name, bool ignore_case) {
@@ -82,15 +92,19 @@ bool NameMatches(std::string_view pattern, std::string_view name, bool ignore_ca
   return Matches(FoldedName(std::string(pattern)), FoldedName(std::string(name)), true);
 }
 
-std::vector<std::string> ScriptList(const std::vector<std::string>& arguments, bool folders) {
-  std::vector<std::string> scripts;
+ScriptNames ScriptList(const std::vector<std::string>& arguments, bool checking) {
+  ScriptNames names;
   for (const std::string& argument : arguments) {
     if (argument.empty() || argument == "-") {
-      scripts.push_back(argument);
+      names.scripts.push_back(argument);
       continue;
     }
-    const std::vector<std::string> expanded = Expand(argument, folders);
-    scripts.insert(scripts.end(), expanded.begin(), expanded.end());
+    const std::string meant = AsMeant(argument);
+    const std::vector<std::string> expanded = Expand(meant, checking);
+    if (expanded.empty() && names.unmatched.empty()) names.unmatched = meant;
+    for (const std::string& script : expanded) {
+      (checking && IsExpectedOutput(script) ? names.skipped : names.scripts).push_back(script);
+    }
   }
-  return scripts;
+  return names;
 }

@@ -1,15 +1,23 @@
 // The scripts zelhost's arguments name. On Win32 an argument with * or ? in
 // its file name stands for the files it matches, as cmd leaves that to the
 // program; for --check a folder stands for every *.zel in it. Either in name
-// order; a pattern that matches nothing, or a folder without a *.zel, stays
-// as it is, to fail when opened.
+// order; a folder without a *.zel stays as it is, to be refused. A pattern
+// that matches nothing is refused. Under --check an expected-output file
+// (NAME.out, NAME.out.new, as a wildcard finds them beside the scripts) is
+// set aside, never run.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-std::vector<std::string> ScriptList(const std::vector<std::string>& arguments, bool folders);
+struct ScriptNames {
+  std::vector<std::string> scripts;
+  std::vector<std::string> skipped;  // expected-output files, under --check
+  std::string unmatched;             // the first pattern that matched no file
+};
+
+ScriptNames ScriptList(const std::vector<std::string>& arguments, bool checking);
 
 // Whether the UTF-8 name matches pattern: * any run of characters, ? one;
 // ignore_case as FoldedName folds and for ASCII letters on either build.

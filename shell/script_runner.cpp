@@ -82,13 +82,20 @@ enum class ScriptRead { Whole, CannotOpen, CannotRead };
 
 // The one place a script's lines are read, for a script and for read: opens
 // the file at path (standard input is open already), gives its lines to run
-// and closes it; why says what failed, naming the file as shown.
+// and closes it; why says what failed, naming the file as shown. A read's
+// wait for its next line ends with a stop request (stoppable).
 ScriptRead ReadScript(const std::string& path, const std::string& shown, std::FILE* standard_input,
-                      const std::function<void(LineSource&)>& run, std::string& why) {
+                      bool stoppable, const std::function<void(LineSource&)>& run,
+                      std::string& why) {
   std::FILE* lines = standard_input != nullptr ? standard_input : OpenScript(path, shown, why);
   if (lines == nullptr) return ScriptRead::CannotOpen;
   LineReader reader(lines);
-  run(reader);
+  if (stoppable) {
+    const StopEndsWait wait(lines);
+    run(reader);
+  } else {
+    run(reader);
+  }
   const bool whole = std::ferror(lines) == 0;
   if (lines != standard_input) std::fclose(lines);
   if (whole) return ScriptRead::Whole;
@@ -133,7 +140,7 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
 bool ScriptRunner::RunFile(const std::string& file, const std::string& name, std::string& why) {
   std::FILE* standard_input = file == "-" ? stdin : nullptr;
   auto run = [&](LineSource& lines) { Run(lines, name, {}, FolderOf(file)); };
-  const ScriptRead read = ReadScript(file, file, standard_input, run, why);
+  const ScriptRead read = ReadScript(file, file, standard_input, false, run, why);
   if (read == ScriptRead::CannotRead) {
     ++bad_;
     err_ << "zelhost: cannot read " << name << std::endl;
@@ -142,8 +149,8 @@ bool ScriptRunner::RunFile(const std::string& file, const std::string& name, std
 }
 
 // Gives the number of the last line run. Ctrl-C in an interactive session
-// stops a read before its next line (one read after Ctrl-C does not run);
-// the session's own lines go on.
+// stops a read at once, or after the line that runs (one read after Ctrl-C
+// does not run); the session's own lines go on.
 long ScriptRunner::Lines(LineSource& reader, const Place& place, ScriptStyle style) {
   const int depth = place.depth;
   std::string line;
@@ -211,7 +218,7 @@ std::string ScriptRunner::ReadFile(const std::string& file, const Place& from) {
   long ran = 0;
   auto run = [&](LineSource& lines) { ran = Lines(lines, place, {}); };
   std::string why;
-  const ScriptRead read = ReadScript(path, file, nullptr, run, why);
+  const ScriptRead read = ReadScript(path, file, nullptr, true, run, why);
   if (read != ScriptRead::CannotOpen && StopRequested()) {
     return "read " + file + " stopped by Ctrl-C " +
            (ran == 0 ? "before its first line" : "after line " + std::to_string(ran));

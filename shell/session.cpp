@@ -15,8 +15,6 @@
 #include "stop_request.h"
 #include "text_format.h"
 
-static_assert(VARIABLE_NAME_MAX == QVX_NAME_MAX, "the parser takes the names the host takes");
-
 namespace {
 
 constexpr size_t ARGUMENT_TEXT_MAX = HOST_TEXT_UNITS - 1;

@@ -21,9 +21,10 @@ bool InputIsTerminal();
 std::unique_ptr<LineSource> TerminalLines(const std::string& banner, const std::string& prompt);
 
 // While one lives, Ctrl-C outside the prompt asks the command that runs to
-// stop (stop_request.h) instead of ending zelhost; a second Ctrl-C before it
-// has stopped ends zelhost with status 130, as Ctrl-C does at any other
-// time.
+// stop (stop_request.h) instead of ending zelhost: a read waiting on its next
+// line stops at once. A second Ctrl-C before it has stopped (a read still
+// opening a FIFO no one writes) ends zelhost with status 130, as Ctrl-C does
+// at any other time.
 class InterruptStopsCommands {
  public:
   InterruptStopsCommands();

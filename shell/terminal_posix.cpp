@@ -34,8 +34,9 @@ std::unique_ptr<LineSource> TerminalLines(const std::string& banner, const std::
   return std::make_unique<LineEditor>(banner, prompt);
 }
 
-// Restarted system calls: a write or a read under way goes on, and the
-// command stops at its next safe point.
+// Restarted system calls: a write under way goes on, and the command stops
+// at its next safe point; a read that waits on its file finds its end there
+// (stop_request.h).
 InterruptStopsCommands::InterruptStopsCommands() {
   ClearStopRequest();
   struct sigaction interrupt = {};

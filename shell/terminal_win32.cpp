@@ -189,9 +189,7 @@ class ConsoleLines : public LineSource {
   // What a command printed is out before the prompt follows it.
   void Show(const std::string& text) {
     std::cout << std::flush;
-    std::u16string units;
-    Utf8ToUtf16(text, units);
-    WriteUnits(output_, units);
+    WriteUnits(output_, WholeUtf8ToUtf16(text));
   }
 
   HANDLE input_;

@@ -116,3 +116,10 @@ size_t Utf8ToUtf16(std::string_view bytes, std::u16string& out) {
   }
   return static_cast<size_t>(at - bytes.begin());
 }
+
+std::u16string WholeUtf8ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  const size_t used = Utf8ToUtf16(bytes, out);
+  out.append(bytes.size() - used, u'\uFFFD');
+  return out;
+}

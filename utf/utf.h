@@ -44,3 +44,7 @@ std::string Utf16ToUtf8(std::u16string_view units);
 // U+FFFD, and stops before a sequence cut short at the end, which may be
 // completed by the next bytes. Gives how many bytes it used.
 size_t Utf8ToUtf16(std::string_view bytes, std::u16string& out);
+
+// Converts UTF-8 that is whole (a name, a prompt) to UTF-16 as Utf8ToUtf16
+// does, but a sequence cut short at the end is bad bytes too, each U+FFFD.
+std::u16string WholeUtf8ToUtf16(std::string_view bytes);

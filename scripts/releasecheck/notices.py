@@ -1,4 +1,6 @@
-"""Code of others that a header brought in, which no linker map shows.
+"""THIRD-PARTY-NOTICES.txt against what each file shipped holds of others:
+the archives and objects its linker map names (notices_cover), and the code
+a header brought in, which no linker map shows (check).
 
 A header library (utfcpp, dtl) is compiled into the objects that include
 it: the maps name only archives and objects. The line tables of a program's
@@ -14,6 +16,7 @@ for notices.sh; check() holds a notices file to them.
 """
 import io
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -124,6 +127,69 @@ def check(notices, *debug_files):
         if package not in named:
             files = ", ".join(os.path.basename(d) for d in debug_files)
             problems.append(f"{files} hold code of {header}, of {package}, which {notices} does not name")
+    return problems
+
+
+# An input section of nonzero size and the file it came from; an archive's
+# member follows its path in parentheses.
+_INPUT = re.compile(r"0x[0-9a-f]+ +0x0*[1-9a-f][0-9a-f]* +(/.+?)(?:\(.*\))?$")
+
+
+def linked_files(link_map):
+    """The files of others a link took code from, by its memory map: those it
+    put input sections of nonzero size from. Relative paths are the build's
+    own; /DISCARD/ is left out."""
+    found = set()
+    on = discarded = False
+    with open(link_map, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("Linker script and memory map"):
+                on = True
+                continue
+            if not on:
+                continue
+            if line and not line[0].isspace():
+                discarded = line.split()[0] == "/DISCARD/"
+            match = None if discarded else _INPUT.search(line)
+            if match:
+                found.add(os.path.realpath(match.group(1)))
+    return sorted(found)
+
+
+def package_of(path):
+    done = subprocess.run(["dpkg", "-S", path], capture_output=True, text=True)
+    first = done.stdout.split("\n", 1)[0]
+    return re.split("[:,]", first, maxsplit=1)[0] if done.returncode == 0 and first else None
+
+
+def _listed(lines, name):
+    listed = set()
+    on = False
+    for line in lines:
+        if line == f"{name} links in:":
+            on = True
+        elif on and line.startswith("  "):
+            listed.update(line.split())
+        else:
+            on = False
+    return listed
+
+
+def notices_cover(notices, name, link_map):
+    """Every file of others LINK_MAP says NAME was linked with is listed for
+    NAME, and the package that holds it has its licence's section."""
+    with open(notices, encoding="utf-8-sig") as text:
+        listed = _listed([line.rstrip("\r\n") for line in text], name)
+    sections = named_packages(notices)
+    files = linked_files(link_map)
+    problems = [] if files else [f"{link_map}: the linker took code from no file of others"]
+    for path in files:
+        if os.path.basename(path) not in listed:
+            problems.append(f"{notices}: {name} links {path}, not listed")
+        package = package_of(path)
+        if package not in sections:
+            problems.append(f"{notices}: {name} links {path}, of {package or 'no package'}, whose licence has no section")
     return problems
 
 

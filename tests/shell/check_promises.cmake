@@ -3,7 +3,8 @@
 # unless its first line says it is meant to fail, --update refuses one that
 # does not; a missing .out is status 2; what a run gave is left beside the
 # script until it passes; --update rewrites a .out that differs, with the
-# build's line ends; a folder without scripts and -e are refused, status 2.
+# build's line ends; a folder without scripts and -e are refused, status 2,
+# with every refusal that applies.
 #
 #   -DSHELL=program -DEMULATOR=a|b -DFOLDER=dir
 string(REPLACE "|" ";" emulator "${EMULATOR}")
@@ -20,12 +21,14 @@ function(zelhost)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
   set(status "${status}" PARENT_SCOPE)
+  list(JOIN ARGN " " ran)
+  set(ran "${ran}" PARENT_SCOPE)
 endfunction()
 
 # expect(STATUS want [OUT regex] [ERR regex]) after zelhost().
 function(expect what)
   cmake_parse_arguments(PARSE_ARGV 1 want "" "STATUS;OUT;ERR" "")
-  set(seen "zelhost ${ARGS}: status ${status}\nstandard output:\n${out}\nstandard error:\n${err}")
+  set(seen "zelhost ${ran}: status ${status}\nstandard output:\n${out}\nstandard error:\n${err}")
   if(NOT status EQUAL want_STATUS)
     message(FATAL_ERROR "${what}: status ${status}, not ${want_STATUS}\n${seen}")
   endif()
@@ -58,11 +61,32 @@ file(COPY_FILE "${dir}/bogus.out.new" "${dir}/bogus.out")
 zelhost(--check fällt.zel bogus.zel)
 expect("--check of failing scripts" STATUS 1
   OUT "bogus.zel: its run failed.*  bogus.zel:1: unknown command 'bogus'.*\n0 of 2 scripts gave their expected output\n$")
+# What they gave stays beside them, though it is what their .out holds.
+expect_file(fällt.out.new TRUE)
+expect_file(bogus.out.new TRUE)
+
+# A first line that only begins with the mark is no mark.
+file(WRITE "${dir}/fällt.zel" "# zelhost: fails not\nint N = 1\nexpect N == 2\n")
+zelhost(--check fällt.zel)
+expect("--check of a script whose first line only begins with the mark" STATUS 1
+  OUT "^fällt.zel: its run failed, and its first line does not mark it")
+
+# Of a long standard error, ten lines are shown, then how many more.
+file(WRITE "${dir}/lang.zel" "bad1\nbad2\nbad3\nbad4\nbad5\nbad6\nbad7\nbad8\nbad9\nbad10\nbad11\nbad12\n")
+zelhost(--check lang.zel)
+expect("--check of a script with 12 lines of standard error" STATUS 2
+  OUT "its standard error:\n  lang.zel:1: [^\n]*\n.*  lang.zel:10: unknown command 'bad10'[^\n]*\n  \\.\\.\\. 2 more\n")
+string(REGEX MATCHALL "\n  lang.zel:" shown "${out}")
+list(LENGTH shown shown)
+if(NOT shown EQUAL 10)
+  message(FATAL_ERROR "${shown} lines of standard error shown, not 10:\n${out}")
+endif()
 
 # Marked, the same failures are their expected output; the .out.new goes.
 file(WRITE "${dir}/fällt.zel" "# zelhost: fails\nint N = 1\nexpect N == 2\n")
 zelhost(--update fällt.zel)
-expect("--update of a script marked to fail" STATUS 0 OUT "^wrote fällt.out\n")
+expect("--update of a script marked to fail" STATUS 0
+  OUT "^--- fällt.out\n\\+\\+\\+ fällt.out.new\n@@ [^\n]*\n == fällt.zel\n\\+# zelhost: fails\n.*\nwrote fällt.out\n")
 expect_file(fällt.out.new FALSE)
 zelhost(--check fällt.zel)
 expect("--check of a script marked to fail" STATUS 0 OUT "^1 of 1 scripts gave")
@@ -83,7 +107,8 @@ expect_file(neu.out.new TRUE)
 # the build: CR LF from zelhost.exe.
 file(WRITE "${dir}/neu.out" "stale\n")
 zelhost(--update neu.zel)
-expect("--update of a differing .out" STATUS 0 OUT "^wrote neu.out\nexpected output of 1 of 1")
+expect("--update of a differing .out" STATUS 0
+  OUT "^--- neu.out\n\\+\\+\\+ neu.out.new\n@@ [^\n]* @@\n-stale\n\\+== neu.zel\n.*\nwrote neu.out\nexpected output of 1 of 1")
 expect_file(neu.out.new FALSE)
 file(READ "${dir}/neu.out" written HEX)
 if(EMULATOR)
@@ -105,3 +130,10 @@ expect("--check of a folder without scripts" STATUS 2 OUT "^$"
   ERR "^zelhost: no scripts \\(\\*.zel\\) in leer Ordner\n$")
 zelhost(-e "int Q = 1" --check neu.zel)
 expect("-e with --check" STATUS 2 ERR "^zelhost: -e cannot go with --check or --update")
+# Every refusal that applies is said, not only the last, then the usage.
+zelhost(--check --update)
+expect("--check --update without a script" STATUS 2 OUT "^$"
+  ERR "^zelhost: --check and --update together\nzelhost: --check or --update without a script\nusage: ")
+zelhost(-e "int Q = 1" --update - neu.zel)
+expect("-e and standard input with --update" STATUS 2 OUT "^$"
+  ERR "^zelhost: standard input with --check or --update\nzelhost: -e cannot go with --check or --update[^\n]*\nusage: ")

@@ -9,7 +9,8 @@
 #
 # MASK stands for what one build prints and the other cannot (a signal name
 # or an exception code, a code address): it must match, and is compared as
-# MASK_AS. EXPECTED_TEXT in place of EXPECTED compares with that text.
+# MASK_AS. EXPECTED_TEXT in place of EXPECTED compares with that text (for
+# names.cmake, whose runs change the files they are checked against).
 #
 # The comparison is golden_file's (-DGOLDEN=program), the one zelhost --check
 # makes. ZEL_UPDATE_EXPECTED=1 in the environment rewrites the expected file

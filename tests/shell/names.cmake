@@ -18,6 +18,13 @@ if(WITHOUT_CODE_PAGE)
   if(failed)
     message(FATAL_ERROR "cannot copy ${SHELL} without its code page")
   endif()
+  # A copy that kept its code page would prove nothing.
+  get_filename_component(scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts" ABSOLUTE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PYTHONPATH=${scripts}" /usr/bin/python3 -m releasecheck
+    pe.lacks_code_page "${copy}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${copy} is no copy that lacks the code page alone (above)")
+  endif()
   set(SHELL "${copy}")
 endif()
 set(WORKDIR "${FOLDER}/Käse Test")

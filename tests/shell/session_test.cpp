@@ -274,6 +274,11 @@ TEST(Session, ANoteSaysWhyACallMovedNothing) {
        "argument 2 is a text; User5 takes the array's name (a text) and a "
        "count (an integer)"},
       {"User6(T, \"A\")", "\"Hello\" names no variable"},  // the text, not its name
+      // The log keeps 63 units of a name: "..." only for one that went on.
+      {"User5(\"" + std::string(63, 'N') + "\", 1)",
+       "\"" + std::string(63, 'N') + "\" names no variable"},
+      {"User5(\"" + std::string(64, 'N') + "\", 1)",
+       "\"" + std::string(63, 'N') + "\"... names no variable"},
       {"User6(N, \"A\")",
        "argument 1 is an integer; User6 takes the names of a variable and of "
        "an array (two texts)"},

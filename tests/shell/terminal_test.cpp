@@ -3,14 +3,17 @@
 // command runs again and lands in the history file of a home folder of the
 // test's own. Accented letters typed in the C locale come back whole; Ctrl-C
 // at the prompt clears the line and the session goes on; Ctrl-C during a
-// read at the prompt stops the read and the session and its variables go
-// on (a second Ctrl-C before it stops ends zelhost with status 130), while
-// Ctrl-C during a script (each waits on a FIFO for its next line) stops
-// zelhost with status 130. With standard output a pipe the prompt, the
+// read at the prompt that waits on a FIFO for its next line stops the read
+// at once and the session and its variables go on (a second Ctrl-C while a
+// read still opens a FIFO ends zelhost with status 130), while Ctrl-C during
+// a script (it waits on a FIFO for its next line) stops zelhost with status
+// 130. With standard output a pipe the prompt, the
 // banner and the line editor are still there, and the results come through
 // the pipe. A typo or a failed expect at the prompt is reported and the
 // session still ends with 0, while a script named before the prompt keeps
-// its failure. Every wait polls with a deadline; nothing sleeps.
+// its failure. Every wait is for an event, with a deadline; nothing sleeps.
+// A write to zelhost that fails (its terminal or FIFO closed) is reported,
+// not a SIGPIPE.
 //
 //   shell_terminal ZELHOST WORKDIR
 #include <errno.h>
@@ -23,9 +26,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,10 +159,20 @@ void AwaitRawMode(Terminal& terminal) {
   }
 }
 
-void TypeNow(Terminal& terminal, const std::string& keys) {
-  if (write(terminal.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
-    Fail(terminal, "cannot type");
+// Writes all of bytes to fd, or fails saying what could not be written.
+void WriteAll(Terminal& terminal, int fd, const std::string& bytes, const std::string& what) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      Fail(terminal, "cannot " + what + " \"" + Visible(bytes) + "\": " + std::strerror(errno));
+    }
+    done += static_cast<size_t>(wrote);
   }
+}
+
+void TypeNow(Terminal& terminal, const std::string& keys) {
+  WriteAll(terminal, terminal.master, keys, "type");
 }
 
 void Type(Terminal& terminal, const std::string& keys) {
@@ -304,9 +321,7 @@ int OpenScript(Terminal& terminal, const std::string& fifo) {
 }
 
 void Send(Terminal& terminal, int script, const std::string& lines) {
-  if (write(script, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) {
-    Fail(terminal, "cannot write the script");
-  }
+  WriteAll(terminal, script, lines, "send the script");
 }
 
 // Types a read of the FIFO at the prompt, feeds it lines until zelhost
@@ -346,8 +361,9 @@ void PipedOutput(const std::string& zelhost, const std::string& home) {
   close(terminal.output);
 }
 
-// Ctrl-C during a read at the prompt (the file a FIFO that waits with its
-// next lines) stops it there; the variables and the session go on.
+// Ctrl-C during a read at the prompt (the file a FIFO that stays open with
+// no next line) stops it at once, whether it waits already or still runs
+// its last line; the variables and the session go on.
 void InterruptRead(const std::string& zelhost, const std::string& home) {
   const std::string fifo = MakeFifo();
   Terminal terminal = Start(zelhost, home, nullptr);
@@ -356,9 +372,8 @@ void InterruptRead(const std::string& zelhost, const std::string& home) {
   Await(terminal, "zel> ");
   const int script =
       InterruptedRead(terminal, fifo, "set KEEP = 8\nshow KEEP\n", "KEEP = 8 (0x00000008)");
-  Send(terminal, script, "set KEEP = 9\nshow KEEP\n");
-  close(script);
   Await(terminal, "<stdin>:2: read " + fifo + " stopped by Ctrl-C after line 2\r\n");
+  close(script);
   Await(terminal, "zel> ");
   Type(terminal, "show KEEP\r");
   Await(terminal, "KEEP = 8 (0x00000008)");
@@ -366,9 +381,6 @@ void InterruptRead(const std::string& zelhost, const std::string& home) {
   Type(terminal, "\x04");
   const int status = AwaitExit(terminal);
   std::remove(fifo.c_str());
-  if (terminal.seen.find("KEEP = 9") != std::string::npos) {
-    Fail(terminal, "a line sent after Ctrl-C ran");
-  }
   // The stopped read was reported at the prompt, and is forgotten.
   if (status != 0) Fail(terminal, "the session ended with status " + std::to_string(status));
 }
@@ -407,18 +419,34 @@ void NamedScriptKeepsItsStatus(const std::string& zelhost, const std::string& ho
   if (status != 1) Fail(terminal, "a failed script gave status " + std::to_string(status));
 }
 
-// A second Ctrl-C while the read still waits, never to reach a safe point,
-// ends zelhost as Ctrl-C during a script does.
+// Waits until zelhost is blocked opening a file: a FIFO with no writer.
+void AwaitOpening(const Terminal& terminal) {
+  const std::string call = "/proc/" + std::to_string(terminal.child) + "/syscall";
+  const Deadline deadline("the FIFO's open blocked");
+  for (;;) {
+    std::ifstream file(call);
+    std::string number;  // or "running"
+    if (!(file >> number)) Fail(terminal, "cannot read " + call);
+    if (number == std::to_string(SYS_openat)) return;
+    if (deadline.Passed()) Fail(terminal, "zelhost never waited to open the FIFO");
+    poll(nullptr, 0, 1);
+  }
+}
+
+// A second Ctrl-C while the read has yet to open its file (a FIFO no one
+// writes), never to reach a safe point, ends zelhost as Ctrl-C during a
+// script does.
 void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
   const std::string fifo = MakeFifo();
   Terminal terminal = Start(zelhost, home, nullptr);
   Await(terminal, "zel> ");
-  const int script =
-      InterruptedRead(terminal, fifo, "text T = \"x\"\nshow T\n", "T = \"x\" (1 unit)");
+  Type(terminal, "read " + fifo + "\r");
+  AwaitOpening(terminal);
+  TypeNow(terminal, "\x03");
+  Await(terminal, "^C");
   AwaitInterruptTaken(terminal);
   TypeNow(terminal, "\x03");
   const int status = AwaitExit(terminal);
-  close(script);
   std::remove(fifo.c_str());
   if (status != 130) Fail(terminal, "Ctrl-C twice gave status " + std::to_string(status));
 }
@@ -447,6 +475,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: shell_terminal ZELHOST WORKDIR\n");
     return 2;
   }
+  signal(SIGPIPE, SIG_IGN);  // a closed terminal or FIFO fails the write that meets it
   std::string home = std::string(argv[2]) + "/terminal-home-XXXXXX";
   if (mkdtemp(home.data()) == nullptr) {
     std::perror("mkdtemp");

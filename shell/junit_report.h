@@ -1,0 +1,23 @@
+// --check's report for CI dashboards: JUnit XML, one <testsuite> of a
+// <testcase> per script. Whatever bytes a name or an output holds, the file
+// is well-formed: text is escaped, and what XML cannot hold (control
+// characters, bytes that are not UTF-8) is written as \xHH.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct JunitCase {
+  std::string name;  // the script as given
+  double seconds = 0;
+  bool failed = false;
+  std::string message;  // the verdict's first line
+  std::string details;  // the rest of it: the diff, the standard error shown
+  std::string output;   // what the run gave
+};
+
+// False, with why, when the file cannot be written.
+bool WriteJunit(const std::string& path, const std::vector<JunitCase>& cases, std::string& why);
+
+// Text or an attribute's value as XML holds it.
+std::string XmlText(const std::string& bytes);

@@ -1,0 +1,162 @@
+# zelhost --check as a CI runs it, in a folder "Läufer" of scripts made for
+# it: a crash of the plug-in is one script's outcome and the rest run on;
+# -j prints what one at a time prints; --junit writes XML that reads back;
+# expected-output files among the arguments are never run; a read is taken
+# from its own file's folder; a quit leaves the next script's -e commands.
+#
+#   -DSHELL=program -DEMULATOR=a|b -DFOLDER=dir -DCRASH=crashing plug-in
+#   -DEXAMPLES=folder -DPYTHON=program -DJUNIT_READ=script
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(dir "${FOLDER}/Läufer")
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}/crash" "${dir}/sub")
+get_filename_component(extension "${CRASH}" LAST_EXT)
+file(COPY_FILE "${CRASH}" "${dir}/crash${extension}")
+set(crash --plugin "../crash${extension}")
+
+# zelhost ARGS... in folder (relative to dir): output, standard error, status.
+function(zelhost_in folder)
+  execute_process(COMMAND ${emulator} "${SHELL}" ${ARGN} WORKING_DIRECTORY "${dir}/${folder}"
+    INPUT_FILE /dev/null OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  string(REPLACE "\r" "" out "${out}")
+  string(REPLACE "\r" "" err "${err}")
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(status "${status}" PARENT_SCOPE)
+  list(JOIN ARGN " " ran)
+  set(ran "${ran}" PARENT_SCOPE)
+endfunction()
+
+# expect(what STATUS want [OUT regex] [ERR regex]) after zelhost_in().
+function(expect what)
+  cmake_parse_arguments(PARSE_ARGV 1 want "" "STATUS;OUT;ERR" "")
+  set(seen "zelhost ${ran}: status ${status}\nstandard output:\n${out}\nstandard error:\n${err}")
+  if(NOT status EQUAL want_STATUS)
+    message(FATAL_ERROR "${what}: status ${status}, not ${want_STATUS}\n${seen}")
+  endif()
+  if(DEFINED want_OUT AND NOT out MATCHES "${want_OUT}")
+    message(FATAL_ERROR "${what}: standard output does not hold '${want_OUT}'\n${seen}")
+  endif()
+  if(DEFINED want_ERR AND NOT err MATCHES "${want_ERR}")
+    message(FATAL_ERROR "${what}: standard error does not hold '${want_ERR}'\n${seen}")
+  endif()
+endfunction()
+
+# The crash folder: b crashes in User6 between a and c, which pass.
+file(WRITE "${dir}/crash/a.zel" "int N = 1\nshow N\n")
+file(WRITE "${dir}/crash/b.zel" "text T = \"x\"\nshow T\nUser5(\"A\", 1)\nUser6(\"T\", \"A\")\nshow T\n")
+file(WRITE "${dir}/crash/c.zel" "int M = 2\nexpect M == 2\n")
+zelhost_in(crash ${crash} --update .)
+expect("--update of the crash folder" STATUS 1
+  ERR "b.zel: its run failed, and its first line does not mark it[^\n]*\n  b.zel:4: the plug-in crashed in User6: invalid memory access at address 0x10 \\(")
+foreach(name a c)
+  if(NOT EXISTS "${dir}/crash/${name}.out")
+    message(FATAL_ERROR "--update of the crash folder did not write ${name}.out\n${out}")
+  endif()
+endforeach()
+file(READ "${dir}/crash/b.out.new" crashed)
+string(REPLACE "\r" "" crashed "${crashed}")
+if(NOT crashed MATCHES "> User6\\(\"T\", \"A\"\\)\n--- standard error\nb.zel:4: the plug-in crashed in User6: [^\n]*\n--- exit status 3\n$")
+  message(FATAL_ERROR "b.out.new does not hold the run up to the crash:\n${crashed}")
+endif()
+file(COPY_FILE "${dir}/crash/b.out.new" "${dir}/crash/b.out")
+zelhost_in(crash ${crash} --check .)
+expect("--check of the crash folder" STATUS 1
+  OUT "^[.][/\\\\]b.zel: its run failed[^\n]*; its standard error:\n  b.zel:4: the plug-in crashed in User6[^\n]*\n[.][/\\\\]b.zel: what it gave is in [.][/\\\\]b.out.new\n2 of 3 scripts gave their expected output\n$")
+
+# Marked, the crash is b's expected output, and passes again: the address
+# and the code are not compared (here the .out has the other build's).
+file(WRITE "${dir}/crash/b.zel" "# zelhost: fails\ntext T = \"x\"\nUser6(\"T\", \"A\")\n")
+zelhost_in(crash ${crash} --update .)
+expect("--update of the marked crash" STATUS 0 OUT "wrote [.][/\\\\]b.out\nexpected output of 3 of 3")
+file(READ "${dir}/crash/b.out" recorded)
+string(REGEX REPLACE "at address 0x10 \\([^)\n]*\\)" "at address 0x4 (SIGBUS)" recorded "${recorded}")
+file(WRITE "${dir}/crash/b.out" "${recorded}")
+zelhost_in(crash ${crash} --check .)
+expect("--check of the marked crash" STATUS 0 OUT "^3 of 3 scripts gave their expected output\n$")
+# A plain run still stops at the crash.
+zelhost_in(crash ${crash} b.zel a.zel)
+expect("a plain run of the crash" STATUS 3 OUT "> User6[^\n]*\n$" ERR "b.zel:3: the plug-in crashed")
+
+# -j: the same output, and the same .out.new, as one at a time.
+file(GLOB examples "${EXAMPLES}/*.zel" "${EXAMPLES}/*.out")
+file(COPY ${examples} DESTINATION "${dir}/examples")
+file(WRITE "${dir}/examples/03-no-room.out" "changed\n")
+zelhost_in(. --check -j 1 examples)
+set(one "${out}${err}")
+file(READ "${dir}/examples/03-no-room.out.new" one_new)
+zelhost_in(. --check -j 4 examples)
+if(NOT "${out}${err}" STREQUAL "${one}")
+  message(FATAL_ERROR "-j 4 printed:\n${out}${err}\nnot what -j 1 printed:\n${one}")
+endif()
+file(READ "${dir}/examples/03-no-room.out.new" four_new)
+if(NOT four_new STREQUAL one_new)
+  message(FATAL_ERROR "-j 4 left another 03-no-room.out.new")
+endif()
+foreach(bad 0 x -1)
+  zelhost_in(. --check -j ${bad} examples)
+  expect("-j ${bad}" STATUS 2 ERR "^zelhost: unknown option or missing value: -j")
+endforeach()
+
+# --junit: one failure among the examples' cases, and one more of a script
+# whose name holds & < > ", natively a control character and a byte that
+# is not UTF-8 too (which Windows names cannot hold), as its output does.
+if(EMULATOR)
+  set(odd "a&b'")
+  set(odd_shown "${odd}")
+else()
+  string(ASCII 1 control)
+  string(ASCII 255 not_utf8)
+  set(odd "a&<b>\"q\"${control}${not_utf8}")
+  set(odd_shown "a&<b>\"q\"\\\\x01\\\\xFF")
+endif()
+file(WRITE "${dir}/examples/${odd}.zel" "text T = \"x\"\nexpect T == \"y\"\n")
+file(WRITE "${dir}/examples/${odd}.out" "stale\n")
+zelhost_in(. --check --junit report.xml examples)
+expect("--junit" STATUS 1)
+execute_process(COMMAND "${PYTHON}" "${JUNIT_READ}" "${dir}/report.xml" RESULT_VARIABLE read
+  OUTPUT_VARIABLE cases ERROR_VARIABLE why)
+set(want "9 cases, 2 failures\n")
+string(APPEND want "failure examples[/\\\\]03-no-room.zel: examples[/\\\\]03-no-room.zel: its output differs from examples[/\\\\]03-no-room.out:\n")
+string(APPEND want "failure examples[/\\\\]${odd_shown}.zel: examples[/\\\\]${odd_shown}.zel: its run failed[^\n]*\n$")
+if(NOT read EQUAL 0 OR NOT cases MATCHES "^${want}")
+  message(FATAL_ERROR "report.xml reads back as:\n${cases}${why}\nnot as:\n${want}")
+endif()
+
+# Expected-output files among the arguments (as a wildcard finds them
+# beside their scripts) are set aside, each said, never run.
+file(WRITE "${dir}/s1.zel" "int N = 1\n")
+zelhost_in(. --update s1.zel)
+if(EMULATOR)
+  set(s1 "s1*")
+else()
+  set(s1 s1.zel s1.out s1.out.new)
+  file(WRITE "${dir}/s1.out.new" "left over\n")
+endif()
+zelhost_in(. --check ${s1})
+expect("--check ${s1}" STATUS 0 OUT "^1 of 1 scripts gave their expected output\n$"
+  ERR "^zelhost: skipped s1.out: an expected output, not a script\n")
+zelhost_in(. --check s1.out)
+expect("--check s1.out" STATUS 2 ERR "^zelhost: skipped s1.out[^\n]*\nzelhost: --check or --update without a script\n")
+
+# Windows leaves wildcards to zelhost, and cmd a quote after a backslash.
+if(EMULATOR)
+  zelhost_in(. --check "*.txt")
+  expect("a wildcard that matches nothing" STATUS 2 ERR "^zelhost: no file matches \\*.txt\n$")
+  zelhost_in(. --check "examples\"")
+  expect("a folder with cmd's quote" STATUS 1 OUT "\n7 of 9 scripts gave their expected output\n$")
+endif()
+
+# A read file's own reads are taken from its folder: x.zel reads sub/y.zel,
+# which reads the z.zel beside it.
+file(WRITE "${dir}/x.zel" "read sub/y.zel\nshow Z\n")
+file(WRITE "${dir}/sub/y.zel" "read z.zel\n")
+file(WRITE "${dir}/sub/z.zel" "int Z = 7\n")
+zelhost_in(. x.zel)
+expect("a read in a read" STATUS 0 OUT "> read z.zel\n> int Z = 7\n> show Z\n  Z = 7 ")
+
+# A quit ends its script only: the next one still starts with the -e commands.
+file(WRITE "${dir}/a.zel" "quit\n")
+file(WRITE "${dir}/b.zel" "show P\n")
+zelhost_in(. -e "int P = 1" a.zel b.zel)
+expect("-e after a quit" STATUS 0 OUT "== b.zel\n> int P = 1\n> show P\n  P = 1 ")
