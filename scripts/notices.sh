@@ -1,13 +1,14 @@
 #!/bin/sh
 # Writes THIRD-PARTY-NOTICES.txt for the files of one archive: from the
-# linker's map of each (NAME.map beside it), the archives and objects of
-# others it took code from; from the line tables of its debug file beside
-# the map (NAME.debug), when there is one, the headers of others that put
-# code into it (header libraries such as utfcpp, which no map shows); the
-# Debian package each comes from, and that package's copyright file as
-# Debian ships it. Only packages whose licences were looked at may be linked
-# in (reviewed, below): any other stops it.
-#   notices.sh NAME=MAP ...   (NAME as shipped, MAP its linker map)
+# linker's map of each (NAME.map beside it; for a module lld links, its PDB,
+# since lld's map names an archive's members without the archive), the
+# archives and objects of others it took code from; from the line tables of
+# its debug file beside the map (NAME.debug), when there is one, the headers
+# of others that put code into it (header libraries such as utfcpp, which no
+# map shows); the Debian package each comes from, and that package's
+# copyright file as Debian ships it. Only packages whose licences were looked
+# at may be linked in (reviewed, below): any other stops it.
+#   notices.sh NAME=MAP ...   (NAME as shipped, MAP its linker map or PDB)
 #   notices.sh --inputs MAP   (the others' files a map names, one a line)
 set -eu
 
@@ -22,6 +23,14 @@ reviewed="mingw-w64-i686-dev mingw-w64-common gcc-mingw-w64-i686-posix g++-mingw
 # Absolute paths of the archives a member was taken from and of the objects
 # loaded whole; relative ones are the build's own.
 inputs() {
+  case $1 in
+  *.pdb)
+    # A module's object file, or the archive it came from; ours are relative.
+    llvm-pdbutil-14 dump -modules "$1" | sed -n 's|^ *Obj: `\(/[^`]*\)`:.*|\1|p' |
+      while read -r f; do realpath "$f"; done | sort -u
+    return
+    ;;
+  esac
   { sed -n 's|^\(/[^ (]*\.a\)(.*|\1|p' "$1"
     sed -n 's|^LOAD \(/.*\.o\)$|\1|p' "$1"; } | while read -r f; do realpath "$f"; done | sort -u
 }
@@ -48,7 +57,10 @@ for pair in "$@"; do
     echo "$name $(basename "$f") $pkg"
   done
   debug=${pair#*=}
-  debug=${debug%.map}.debug
+  case $debug in
+  *.pdb) debug=${debug%.pdb}.dll.debug ;;
+  *) debug=${debug%.map}.debug ;;
+  esac
   [ -f "$debug" ] || continue
   /usr/bin/python3 -B "$(dirname "$0")/releasecheck/notices.py" "$debug" >"$scratch/headers" ||
     { echo "notices: cannot read the line tables of $debug" >&2; exit 1; }

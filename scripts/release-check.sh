@@ -168,6 +168,14 @@ shipped_dll_properties() {
 shipped_debug_as_tested() {
   py files.same_bytes "$work/zip/zeltext.dll.debug" "$w32/zeltext.dll.debug"
   py files.same_bytes "$tarball_dir/libzeltext.so.debug" "$nat/libzeltext.so.debug"
+  py files.same_bytes "$work/zip/zeltext.pdb" "$w32/zeltext.pdb"
+}
+
+# Windows debuggers take the deploy zip's zeltext.pdb for its zeltext.dll and
+# name User5 and User6 from it.
+shipped_pdb() {
+  py pdb.matches "$work/zip/zeltext.dll" "$work/zip/zeltext.pdb"
+  py pdb.has_publics "$work/zip/zeltext.pdb" _User5 _User6
 }
 
 shipped_so_properties() {
@@ -192,8 +200,11 @@ archive_contents() {
 }
 
 notices_cover_links() {
+  # lld links zeltext.dll: its PDB names the files of others it took.
   for f in zip/zeltext.dll kit/zeltext.dll kit/zelhost.exe kit/QUORVEX.dll; do
-    py notices.notices_cover "$work/${f%/*}/THIRD-PARTY-NOTICES.txt" "${f#*/}" "$w32/${f#*/}.map"
+    link=$w32/${f#*/}.map
+    [ "${f#*/}" != zeltext.dll ] || link=$w32/zeltext.pdb
+    py notices.notices_cover "$work/${f%/*}/THIRD-PARTY-NOTICES.txt" "${f#*/}" "$link"
   done
   for f in libzeltext.so zelhost libquorvex.so; do
     py notices.notices_cover "$tarball_dir/THIRD-PARTY-NOTICES.txt" "$f" "$nat/$f.map"
@@ -294,6 +305,7 @@ check "archives unpacked" unpack
 check "shipped binaries are the tested ones, every SHA256SUMS complete and holding" shipped_as_tested
 check "shipped DLL's properties" shipped_dll_properties
 check "shipped debug files are the tested ones" shipped_debug_as_tested
+check "shipped zeltext.pdb is the DLL's, with User5 and User6" shipped_pdb
 check "shipped .so's properties" shipped_so_properties
 check "shipped plug-ins without symbol tables" shipped_stripped
 check "plug-in's objects call no unfortified function" plugin_fortified

@@ -92,7 +92,7 @@ readme() {
 # file beyond ASCII a byte order mark, without which it would read the UTF-8
 # as the ANSI code page. Every file of DIR but the binaries, in place.
 for_notepad() {
-  find "$1" -type f ! -name '*.dll' ! -name '*.exe' ! -name '*.debug' | while read -r f; do
+  find "$1" -type f ! -name '*.dll' ! -name '*.exe' ! -name '*.debug' ! -name '*.pdb' | while read -r f; do
     { ! LC_ALL=C grep -q "$(printf '[\200-\377]')" "$f" || printf '\357\273\277'; sed 's/$/\r/' "$f"; } >"$f.crlf" &&
       mv "$f.crlf" "$f"
   done
@@ -132,9 +132,10 @@ pandoc -f markdown-smart -t plain --columns=78 --lua-filter scripts/readme-plain
   sed 's/ *$//' >"$stage/CHANGELOG.txt"
 win="$stage/win32"
 mkdir -p "$win"
-cp "$w32/zeltext.dll" "$w32/zeltext.dll.debug" "$win/"
+cp "$w32/zeltext.dll" "$w32/zeltext.dll.debug" "$w32/zeltext.pdb" "$win/"
 readme "the plug-in for Windows" release-readme linux >"$win/README.txt"
-stage "$win" crlf "zeltext.dll=$w32/zeltext.dll.map"
+# lld links the plug-in, and its PDB names the files of others it took.
+stage "$win" crlf "zeltext.dll=$w32/zeltext.pdb"
 
 # The examples with the output each gives, for zelhost --check.
 kit="$stage/kit"
@@ -142,7 +143,7 @@ mkdir -p "$kit/examples"
 cp "$w32/zelhost.exe" "$w32/QUORVEX.dll" "$w32/zeltext.dll" "$kit/"
 cp examples/*.zel examples/*.out "$kit/examples/"
 readme "zelhost, to try the plug-in on Windows" "kit-readme zelhost-manual reference" linux >"$kit/README.txt"
-stage "$kit" crlf "zelhost.exe=$w32/zelhost.exe.map" "QUORVEX.dll=$w32/QUORVEX.dll.map" "zeltext.dll=$w32/zeltext.dll.map"
+stage "$kit" crlf "zelhost.exe=$w32/zelhost.exe.map" "QUORVEX.dll=$w32/QUORVEX.dll.map" "zeltext.dll=$w32/zeltext.pdb"
 
 # The plug-in, and beside it the Linux kit: zelhost finds libquorvex.so and
 # libzeltext.so in its own folder.

@@ -42,7 +42,7 @@ std::string Usage() {
          "Type 'help' for the commands. Exit status: 0 all went well, 1 a line went\n"
          "wrong or an expect failed (typed at the prompt: reported only), 2 bad\n"
          "options, no plug-in or a script that cannot be opened, 3 the plug-in\n"
-         "crashed, 130 interrupted.\n";
+         "crashed (under --check and --update: its script's outcome), 130 interrupted.\n";
 }
 
 struct Options {

@@ -138,7 +138,14 @@ _INPUT = re.compile(r"0x[0-9a-f]+ +0x0*[1-9a-f][0-9a-f]* +(/.+?)(?:\(.*\))?$")
 def linked_files(link_map):
     """The files of others a link took code from, by its memory map: those it
     put input sections of nonzero size from. Relative paths are the build's
-    own; /DISCARD/ is left out."""
+    own; /DISCARD/ is left out. Of a module lld links, by its PDB, since
+    lld's map names an archive's members without the archive."""
+    if link_map.endswith(".pdb"):
+        # Here, not at the top: notices.sh runs this file as a script, where
+        # the package is not importable, and needs no PDB.
+        from releasecheck import pdb  # pylint: disable=import-outside-toplevel
+
+        return pdb.object_files(link_map)
     found = set()
     on = discarded = False
     with open(link_map, encoding="utf-8", errors="replace") as f:

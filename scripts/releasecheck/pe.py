@@ -12,6 +12,8 @@ import zlib
 
 import pefile
 
+from releasecheck import checksum, pdb
+
 HOST_OPERATIONS = ("DBGetVar", "QVFindVar", "QVReadInt", "QVReadString", "QVWriteInt2")
 PLUGIN_EXPORTS = ("User5", "User6")
 SYSTEM_DLLS = ("kernel32.dll", "msvcrt.dll")
@@ -135,8 +137,13 @@ def hardened(objdump, plugin):
         problems.append(f"{plugin} touches %fs:0 in {seh} instructions")
     debug = plugin + ".debug"
     address = symbols(_open(debug)).get("___stack_chk_fail") if os.path.isfile(debug) else None
+    # lld, which writes the plug-in's PDB, leaves the symbols out of the debug
+    # file; the publics of the PDB its record names name the routine.
+    pdb_file = pdb.beside(plugin)
+    if address is None and pdb_file:
+        address = pdb.public_address(plugin, pdb_file, "___stack_chk_fail")
     if address is None:
-        problems.append(f"{debug} names no ___stack_chk_fail")
+        problems.append(f"neither {debug} nor a PDB beside names ___stack_chk_fail")
     else:
         calls = len(re.findall(rf"call +0x0*{address:x}$", listing, re.M))
         if calls < 2:
@@ -336,7 +343,10 @@ def artifacts(objdump, version, plugin, runtime, zelhost=None):
     """Every check above of a Win32 build: the plug-in and the runtime, and
     with ZELHOST the kit's programs."""
     problems = plugin_contract(plugin, runtime) + hardened(objdump, plugin) + split_debug(plugin)
-    problems += timestamps(plugin) + version_resource(version, plugin)
+    problems += timestamps(plugin) + version_resource(version, plugin) + checksum.right(plugin)
+    # Windows debuggers find zeltext.pdb beside it through its CodeView record.
+    pdb_file = os.path.splitext(plugin)[0] + ".pdb"
+    problems += pdb.matches(plugin, pdb_file) + pdb.has_publics(pdb_file, *("_" + f for f in PLUGIN_EXPORTS))
     if zelhost:
         problems += kit_resources(version, zelhost, runtime) + runtime_serves(runtime, zelhost)
     return problems

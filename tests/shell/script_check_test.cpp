@@ -1,10 +1,12 @@
 // What --check compares and which files the arguments name: the pattern
 // match of the Win32 wildcards, the diff of two outputs, the expected file
-// beside a script, and the folder a read is taken from.
+// beside a script, the folder a read is taken from, and the crash line as
+// it is compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "crash_guard.h"
 #include "files.h"
 #include "line_diff.h"
 #include "paths.h"
@@ -205,6 +207,33 @@ TEST(ScriptCheck, ANameIsTakenFromTheFolderOfTheScript) {
   EXPECT_EQ(PathFrom("", "a.zel"), "a.zel");
   EXPECT_EQ(PathFrom("examples/", "/tmp/a.zel"), "/tmp/a.zel");
   EXPECT_EQ(PathFrom("examples/", "C:\\a.zel"), WINDOWS_NAMES ? "C:\\a.zel" : "examples/C:\\a.zel");
+}
+
+// A recorded crash passes again whatever address and code it struck with,
+// on either build; where it struck, in which function and what happened
+// still count, and no other line is touched.
+TEST(ScriptCheck, CrashLinesAreComparedWithoutAddressAndCode) {
+  struct Case {
+    const char* line;
+    const char* compared;
+  };
+  const Case cases[] = {
+      {"b.zel:4: the plug-in crashed in User6: invalid memory access at address 0x10 (SIGSEGV)",
+       "b.zel:4: the plug-in crashed in User6: invalid memory access at address 0x? (?)"},
+      {"b.zel:4: the plug-in crashed in User6: invalid memory access at address 0x10 "
+       "(exception 0xC0000005)\r",
+       "b.zel:4: the plug-in crashed in User6: invalid memory access at address 0x? (?)\r"},
+      {"(x.zel): the plug-in crashed in User5: arithmetic fault at address 0x7F3A2C (SIGFPE)",
+       "(x.zel): the plug-in crashed in User5: arithmetic fault at address 0x? (?)"},
+      {"  T = \"at address 0x10 (SIGSEGV)\" (25 units)",
+       "  T = \"at address 0x10 (SIGSEGV)\" (25 units)"},
+      {"b.zel:4: the plug-in crashed in User6: cut short",
+       "b.zel:4: the plug-in crashed in User6: cut short"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MaskedCrashLines(std::string("before\n") + c.line + "\nafter (1)\n"),
+              std::string("before\n") + c.compared + "\nafter (1)\n");
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ CC = "i686-w64-mingw32-gcc"
 OBJCOPY = "i686-w64-mingw32-objcopy"
 OBJDUMP = "i686-w64-mingw32-objdump"
 HARDENED = ("-Wl,--dynamicbase,--nxcompat,--no-seh,--no-insert-timestamp",)
+LLD_LAUNCHER = os.path.join(os.path.dirname(__file__), "..", "..", "..", "cmake", "lld-for-mingw.sh")
 
 VERSION_RC = """1 VERSIONINFO
 FILEVERSION 1,2,0,0
@@ -93,13 +94,19 @@ def runtime(folder, description="the stand-in runtime, not for deployment"):
     return str(folder / "QUORVEX.dll")
 
 
-def plugin(folder, name="zeltext.dll", extra="0", flags=HARDENED, strip=True):
+def plugin(folder, name="zeltext.dll", extra="0", flags=HARDENED, strip=True, lld=True):
     """The plug-in: its exports, its imports of the host's operations and of
-    GetCurrentProcessId (and EXTRA's), a version resource, split."""
+    GetCurrentProcessId (and EXTRA's), a version resource, split; linked by
+    lld, as the build links it, with its PDB beside it (or by GNU ld, which
+    keeps a symbol table)."""
     if not (folder / "libquorvex.a").exists():
         runtime(folder)
     write(folder / "plugin.c", PLUGIN_C % {"extra": extra})
-    run(CC, "-g", "-O2", "-shared", "-o", name, "plugin.c", resource(folder, name), "-L.", "-lquorvex", *flags,
+    run(CC, "-g", "-O2", "-c", "-o", "plugin.o", "plugin.c", cwd=folder)
+    pdb = os.path.splitext(name)[0] + ".pdb"
+    link = ("sh", LLD_LAUNCHER, "clang++-14", CC, f"-Wl,--pdb={pdb}", f"-Wl,--Xlink=-pdbaltpath:{pdb}",
+            "-Wl,--Xlink=-pdbsourcepath:.") if lld else (CC,)
+    run(*link, "-g", "-shared", "-o", name, "plugin.o", resource(folder, name), "-L.", "-lquorvex", *flags,
         cwd=folder)
     if strip:
         split(folder, name)

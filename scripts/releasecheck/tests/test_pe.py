@@ -58,7 +58,8 @@ def test_a_plugin_without_cookie_calls_or_writing_fs0_is_named(tmp_path):
     problems = pe.hardened(OBJDUMP, dll)
     assert problems[0] == f"{dll} touches %fs:0 in 1 instructions"
     (folder / "zeltext.dll.debug").unlink()
-    assert pe.hardened(OBJDUMP, dll)[-1] == f"{dll}.debug names no ___stack_chk_fail"
+    (folder / "zeltext.pdb").unlink()
+    assert pe.hardened(OBJDUMP, dll)[-1] == f"neither {dll}.debug nor a PDB beside names ___stack_chk_fail"
 
 
 def test_an_extra_export_breaks_the_contract(tmp_path):
@@ -140,7 +141,7 @@ def test_the_copy_without_the_code_page_lacks_it(kit, tmp_path):
 def test_a_symbol_table_left_in_is_named(tmp_path):
     folder = tmp_path / "Symbole ß"
     folder.mkdir()
-    dll = plugin(folder, strip=False)
+    dll = plugin(folder, strip=False, lld=False)
     assert pe.no_symtab(dll)[0].startswith(f"{dll} carries a COFF symbol table of ")
     # The symbols kept, but not counted in the header.
     data = bytearray(open(dll, "rb").read())
