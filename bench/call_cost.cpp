@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "quorvex_api.h"
+#include "quorvex_test_api.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "quorvex_api.h"
+#include "quorvex_test_api.h"
 
 namespace bench {
 namespace {

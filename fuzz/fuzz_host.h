@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvex_api.h"
+#include "quorvex_test_api.h"
 
 // The elements that the index word can address.
 constexpr int32_t ADDRESSABLE_HIGHEST = INDEX_WORD_HIGHEST;

@@ -128,4 +128,19 @@ int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref, int32
   return reason == 0 ? 1 : 0;
 }
 
+Variable* Named(Database& database, const char16_t* name) {
+  auto plain = ParsePlainName(name);
+  return plain ? database.Find(*plain) : nullptr;
+}
+
+Variable* Named(Database& database, const char16_t* name, Kind kind) {
+  Variable* variable = Named(database, name);
+  return variable != nullptr && variable->kind == kind ? variable : nullptr;
+}
+
+Variable* ArrayWith(Database& database, const char16_t* name, int32_t index) {
+  Variable* array = Named(database, name, Kind::Array);
+  return array != nullptr && index >= 0 && index <= array->Highest() ? array : nullptr;
+}
+
 }  // namespace quorvex

@@ -42,4 +42,10 @@ constexpr int32_t LITERAL_INDEX_MAX = INDEX_WORD_HIGHEST;
 // literal index is not compared with the array's highest index.
 int32_t ResolveName(Database& database, const char16_t* name, VarRef* ref, int32_t* why = nullptr);
 
+// The variable of a plain name, as the runtime's own interface takes names:
+// of any kind, of the kind given, or an array that holds the index.
+Variable* Named(Database& database, const char16_t* name);
+Variable* Named(Database& database, const char16_t* name, Kind kind);
+Variable* ArrayWith(Database& database, const char16_t* name, int32_t index);
+
 }  // namespace quorvex

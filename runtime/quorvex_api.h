@@ -1,6 +1,7 @@
 // The stand-in host runtime's own interface, beside the five host operations:
 // what tests and the zelhost shell use to set up variables, build argument and
-// result records and read back the host operations a plug-in made.
+// result records and read back the host operations a plug-in made. What only
+// the tests use is in quorvex_test_api.h, in the runtime only the tests link.
 //
 // Only plain data crosses this interface, since on Windows every module links
 // its own C++ runtime. Names and texts are NUL-terminated UTF-16. Functions
@@ -38,7 +39,6 @@ QUORVEX_API int32_t QvxDefineText(const char16_t* name, const char16_t* text);
 // With has_definition 0 the name resolves but QVFindVar gives 0 for it.
 QUORVEX_API int32_t QvxDefineArray(const char16_t* name, int32_t highest, int32_t has_definition);
 
-QUORVEX_API int32_t QvxVarNumber(const char16_t* name);  // 0 when unknown
 // The name of a variable number, NUL-terminated, truncated to size - 1 units.
 QUORVEX_API int32_t QvxVarName(int32_t number, char16_t* buffer, int32_t size);
 // Every variable's number, in the order the names were first defined since the
@@ -65,17 +65,7 @@ enum {
 QUORVEX_API int32_t QvxVarKind(const char16_t* name, int32_t* has_definition);
 QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t value);
 QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* value);
-// Elements first to first + count - 1 from values; all inside the array or
-// none set.
-QUORVEX_API int32_t QvxSetElements(const char16_t* name, int32_t first, int32_t count,
-                                   const int32_t* values);
-// Elements first to first + count - 1 into values; all inside the array or
-// none read.
-QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t count,
-                                   int32_t* values);
 
-// The reference DBGetVar would fill for a name, without logging the lookup.
-//
 // Names DBGetVar accepts, with no spaces anywhere:
 //   NAME        the variable; index word 0
 //   NAME[12]    an array with a literal index of 1 to 5 digits, 0 to
@@ -94,7 +84,6 @@ QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t 
 // stores the value's decimal text and QVReadString gives its text. QVReadString
 // of an integer variable or array element gives the decimal text of the value.
 // The host bytes of a reference must be those DBGetVar filled or all zero.
-QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref);
 
 // --- Misbehaving host ------------------------------------------------------
 
@@ -111,13 +100,6 @@ enum {
 QUORVEX_API int32_t QvxSetReadStringMode(int32_t mode);
 // The QVX_READSTRING_ mode in force.
 QUORVEX_API int32_t QvxGetReadStringMode(void);
-
-// A host that redefines an array during a call: after `operations` more
-// QVReadInt or QVWriteInt2 calls that reach its elements, the array keeps only
-// elements 0 to highest, and its definition says so. One plan at a time;
-// QvxReset and the shrink itself disarm it. Fails for a name that is not an
-// array, operations below 1, or a highest index outside 0 to the current one.
-QUORVEX_API int32_t QvxShrinkArrayAfter(const char16_t* name, int32_t operations, int32_t highest);
 
 // --- Call log --------------------------------------------------------------
 
@@ -164,13 +146,10 @@ constexpr int32_t QVX_NAME_LOG = 64;
 // The log keeps at most QVX_LOG_CAP calls; later ones are only counted.
 constexpr int32_t QVX_LOG_CAP = 131072;
 
-QUORVEX_API void QvxLogEnable(int32_t on);
 QUORVEX_API void QvxLogClear(void);  // also zeroes the dropped count
 QUORVEX_API int32_t QvxLogCount(void);
-QUORVEX_API int32_t QvxLogGet(int32_t index, QvxCall* call);
 // Up to count calls from index first on into calls; returns how many.
 QUORVEX_API int32_t QvxLogCopy(int32_t first, int32_t count, QvxCall* calls);
-QUORVEX_API int32_t QvxLogDropped(void);  // calls not kept since the last clear
 
 // Faults: a host operation given something a correct plug-in never passes
 // (null pointers, an unknown variable number, host bytes that DBGetVar never

@@ -28,22 +28,6 @@ Variable* Define(Database& database, const char16_t* name) {
   return plain ? database.Define(*plain) : nullptr;
 }
 
-// The variable of a plain name, of any kind.
-Variable* Named(Database& database, const char16_t* name) {
-  auto plain = ParsePlainName(name);
-  return plain ? database.Find(*plain) : nullptr;
-}
-
-Variable* Named(Database& database, const char16_t* name, Kind kind) {
-  Variable* variable = Named(database, name);
-  return variable != nullptr && variable->kind == kind ? variable : nullptr;
-}
-
-Variable* ArrayWith(Database& database, const char16_t* name, int32_t index) {
-  Variable* array = Named(database, name, Kind::Array);
-  return array != nullptr && index >= 0 && index <= array->Highest() ? array : nullptr;
-}
-
 int32_t KindCode(Kind kind) {
   switch (kind) {
     case Kind::Int:
@@ -92,13 +76,6 @@ QUORVEX_API int32_t QvxDefineArray(const char16_t* name, int32_t highest, int32_
   if (variable == nullptr) return 0;
   variable->MakeArray(highest, has_definition != 0);
   return variable->number;
-}
-
-QUORVEX_API int32_t QvxVarNumber(const char16_t* name) {
-  const StateLock lock;
-  Database& database = lock.state().database;
-  const Variable* variable = Named(database, name);
-  return variable != nullptr ? variable->number : 0;
 }
 
 QUORVEX_API int32_t QvxVarName(int32_t number, char16_t* buffer, int32_t size) {
@@ -183,30 +160,6 @@ QUORVEX_API int32_t QvxSetElement(const char16_t* name, int32_t index, int32_t v
   return 1;
 }
 
-QUORVEX_API int32_t QvxSetElements(const char16_t* name, int32_t first, int32_t count,
-                                   const int32_t* values) {
-  const StateLock lock;
-  Database& database = lock.state().database;
-  Variable* array = ArrayWith(database, name, first);
-  if (array == nullptr || values == nullptr || count < 0 || count > array->Highest() - first + 1) {
-    return 0;
-  }
-  for (int32_t i = 0; i < count; ++i) array->SetElement(first + i, values[i]);
-  return 1;
-}
-
-QUORVEX_API int32_t QvxGetElements(const char16_t* name, int32_t first, int32_t count,
-                                   int32_t* values) {
-  const StateLock lock;
-  Database& database = lock.state().database;
-  const Variable* array = ArrayWith(database, name, first);
-  if (array == nullptr || values == nullptr || count < 0 || count > array->Highest() - first + 1) {
-    return 0;
-  }
-  for (int32_t i = 0; i < count; ++i) values[i] = array->Element(first + i);
-  return 1;
-}
-
 QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* value) {
   const StateLock lock;
   Database& database = lock.state().database;
@@ -214,11 +167,6 @@ QUORVEX_API int32_t QvxGetElement(const char16_t* name, int32_t index, int32_t* 
   if (array == nullptr || value == nullptr) return 0;
   *value = array->Element(index);
   return 1;
-}
-
-QUORVEX_API int32_t QvxResolve(const char16_t* name, VarRef* ref) {
-  const StateLock lock;
-  return ref != nullptr ? ResolveName(lock.state().database, name, ref) : 0;
 }
 
 // --- Misbehaving host ------------------------------------------------------
@@ -236,22 +184,7 @@ QUORVEX_API int32_t QvxGetReadStringMode(void) {
   return lock.state().read_string_mode;
 }
 
-QUORVEX_API int32_t QvxShrinkArrayAfter(const char16_t* name, int32_t operations, int32_t highest) {
-  const StateLock lock;
-  State& state = lock.state();
-  const Variable* array = Named(state.database, name, Kind::Array);
-  if (array == nullptr || operations < 1 || highest < 0 || highest > array->Highest()) return 0;
-  state.shrink = {array->number, operations, highest};
-  return 1;
-}
-
 // --- Call log and faults ---------------------------------------------------
-
-QUORVEX_API void QvxLogEnable(int32_t on) {
-  const StateLock lock;
-  CallLog& log = lock.state().log;
-  log.on = on != 0;
-}
 
 QUORVEX_API void QvxLogClear(void) {
   const StateLock lock;
@@ -261,19 +194,6 @@ QUORVEX_API void QvxLogClear(void) {
 QUORVEX_API int32_t QvxLogCount(void) {
   const StateLock lock;
   return static_cast<int32_t>(lock.state().log.calls.size());
-}
-
-QUORVEX_API int32_t QvxLogDropped(void) {
-  const StateLock lock;
-  return lock.state().log.dropped;
-}
-
-QUORVEX_API int32_t QvxLogGet(int32_t index, QvxCall* call) {
-  const StateLock lock;
-  const auto& calls = lock.state().log.calls;
-  if (call == nullptr || index < 0 || index >= static_cast<int32_t>(calls.size())) return 0;
-  *call = calls[static_cast<size_t>(index)];
-  return 1;
 }
 
 QUORVEX_API int32_t QvxLogCopy(int32_t first, int32_t count, QvxCall* calls) {

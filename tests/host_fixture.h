@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quorvex_api.h"
+#include "quorvex_test_api.h"
 
 // An argument record to pass.
 struct Arg {

@@ -159,6 +159,14 @@ def no_symtab(*paths):
     return [f"{p} carries a symbol table (.symtab) beyond the dynamic one" for p in paths if _Elf(p).symtab]
 
 
+def runtime_serves(runtime, zelhost):
+    """The stand-in that ships exports the host's operations and what
+    zelhost calls of its own interface, no more: what only the tests use is
+    in the tests' runtime."""
+    called = [name for name in _Elf(zelhost).undefined if name.startswith("Qvx")]
+    return _set(f"exports of {runtime}", _Elf(runtime).defined, HOST_OPERATIONS + tuple(called))
+
+
 def artifacts(version, plugin, runtime, zelhost=None):
     """Every check above of a native build: the plug-in and the runtime, and
     with ZELHOST the kit's program."""
@@ -166,5 +174,5 @@ def artifacts(version, plugin, runtime, zelhost=None):
     problems += version_note(version, plugin) + version_note(version, runtime)
     problems += hardened(plugin, runtime)
     if zelhost:
-        problems += hardened(zelhost) + program(zelhost)
+        problems += hardened(zelhost) + program(zelhost) + runtime_serves(runtime, zelhost)
     return problems

@@ -331,6 +331,14 @@ def no_symtab(*paths):
     return problems
 
 
+def runtime_serves(runtime, zelhost):
+    """The stand-in that ships exports the host's operations and what
+    zelhost.exe imports of it, no more: what only the tests use is in the
+    tests' runtime."""
+    called = [f for d, f in imports(_open(zelhost)) if d == "QUORVEX.dll"]
+    return _set(f"exports of {runtime}", exports(_open(runtime)), HOST_OPERATIONS + tuple(called))
+
+
 def artifacts(objdump, version, plugin, runtime, zelhost=None):
     """Every check above of a Win32 build: the plug-in and the runtime, and
     with ZELHOST the kit's programs."""
@@ -340,5 +348,5 @@ def artifacts(objdump, version, plugin, runtime, zelhost=None):
     pdb_file = os.path.splitext(plugin)[0] + ".pdb"
     problems += pdb.matches(plugin, pdb_file) + pdb.has_publics(pdb_file, *("_" + f for f in PLUGIN_EXPORTS))
     if zelhost:
-        problems += kit_resources(version, zelhost, runtime)
+        problems += kit_resources(version, zelhost, runtime) + runtime_serves(runtime, zelhost)
     return problems

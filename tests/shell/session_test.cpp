@@ -14,7 +14,7 @@
 #include "call_notes.h"
 #include "command_parser.h"
 #include "line_reader.h"
-#include "quorvex_api.h"
+#include "quorvex_test_api.h"
 #include "script_runner.h"
 #include "user_functions.h"
 

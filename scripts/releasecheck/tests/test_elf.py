@@ -114,3 +114,14 @@ def test_a_symbol_table_left_in_is_named(tmp_path):
     so = shared(folder, "f.so", "int f(void) { return 1; }\n", strip=False)
     assert elf.no_symtab(so) == [f"{so} carries a symbol table (.symtab) beyond the dynamic one"]
     assert elf.split_debug(so)[0].startswith(f"{so} has debug sections: .debug_")
+
+
+def test_a_runtime_exporting_what_zelhost_never_calls_is_named(tmp_path):
+    folder = tmp_path / "Kit ö"
+    folder.mkdir()
+    runtime_so = runtime(folder, *HARDENED, extra="int QvxReset(void) { return 0; } int QvxResolve(void) { return 1; }\n")
+    write(folder / "main.c", "int QvxReset(void);\nint main(void) { return QvxReset(); }\n")
+    run("cc", "-o", "zelhost", "main.c", "-L.", "-lquorvex", cwd=folder)
+    want = " ".join(sorted(OPS + ("QvxReset",)))
+    assert elf.runtime_serves(runtime_so, str(folder / "zelhost")) == [
+        f"exports of {runtime_so}: got [{want} QvxResolve], want [{want}]"]

@@ -153,3 +153,12 @@ def test_a_symbol_table_left_in_is_named(tmp_path):
     so = folder / "f.so"
     so.write_bytes(b"\x7fELF" + bytes(60))
     assert pe.no_symtab(str(so)) == [f"{so}: no PE header"]
+
+
+def test_a_runtime_exporting_what_zelhost_never_imports_is_named(tmp_path):
+    quorvex = runtime(tmp_path)
+    zelhost = program(tmp_path)
+    want = " ".join(sorted(pe.HOST_OPERATIONS))
+    assert pe.runtime_serves(quorvex, zelhost) == []
+    extra = plugin(tmp_path, name="QUORVEX_MORE.dll", strip=False)
+    assert pe.runtime_serves(extra, zelhost) == [f"exports of {extra}: got [User5 User6], want [{want}]"]
