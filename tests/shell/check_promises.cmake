@@ -12,33 +12,7 @@ set(dir "${FOLDER}/Prüf Ordner")
 file(REMOVE_RECURSE "${dir}")
 file(MAKE_DIRECTORY "${dir}/leer Ordner")
 
-# zelhost ARGS...: its standard output, standard error and status, CRs gone.
-function(zelhost)
-  execute_process(COMMAND ${emulator} "${SHELL}" ${ARGN} WORKING_DIRECTORY "${dir}"
-    INPUT_FILE /dev/null OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-  string(REPLACE "\r" "" out "${out}")
-  string(REPLACE "\r" "" err "${err}")
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-  set(status "${status}" PARENT_SCOPE)
-  list(JOIN ARGN " " ran)
-  set(ran "${ran}" PARENT_SCOPE)
-endfunction()
-
-# expect(STATUS want [OUT regex] [ERR regex]) after zelhost().
-function(expect what)
-  cmake_parse_arguments(PARSE_ARGV 1 want "" "STATUS;OUT;ERR" "")
-  set(seen "zelhost ${ran}: status ${status}\nstandard output:\n${out}\nstandard error:\n${err}")
-  if(NOT status EQUAL want_STATUS)
-    message(FATAL_ERROR "${what}: status ${status}, not ${want_STATUS}\n${seen}")
-  endif()
-  if(DEFINED want_OUT AND NOT out MATCHES "${want_OUT}")
-    message(FATAL_ERROR "${what}: standard output does not hold '${want_OUT}'\n${seen}")
-  endif()
-  if(DEFINED want_ERR AND NOT err MATCHES "${want_ERR}")
-    message(FATAL_ERROR "${what}: standard error does not hold '${want_ERR}'\n${seen}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/zelhost_in.cmake)
 
 function(expect_file path present)
   if(present AND NOT EXISTS "${dir}/${path}")
@@ -52,13 +26,13 @@ endfunction()
 # as .out files by hand does not make --check pass.
 file(WRITE "${dir}/fällt.zel" "int N = 1\nexpect N == 2\n")
 file(WRITE "${dir}/bogus.zel" "bogus command\n")
-zelhost(--update fällt.zel bogus.zel)
+zelhost_in(. --update fällt.zel bogus.zel)
 expect("--update of failing scripts" STATUS 1 ERR "zelhost: fällt.zel: its run failed, and its first line does not mark it as meant to fail \\(# zelhost: fails\\); fällt.out is not written, what it gave is in fällt.out.new\n  fällt.zel:2: expected 2")
 expect_file(fällt.out FALSE)
 expect_file(bogus.out FALSE)
 file(COPY_FILE "${dir}/fällt.out.new" "${dir}/fällt.out")
 file(COPY_FILE "${dir}/bogus.out.new" "${dir}/bogus.out")
-zelhost(--check fällt.zel bogus.zel)
+zelhost_in(. --check fällt.zel bogus.zel)
 expect("--check of failing scripts" STATUS 1
   OUT "bogus.zel: its run failed.*  bogus.zel:1: unknown command 'bogus'.*\n0 of 2 scripts gave their expected output\n$")
 # What they gave stays beside them, though it is what their .out holds.
@@ -67,13 +41,13 @@ expect_file(bogus.out.new TRUE)
 
 # A first line that only begins with the mark is no mark.
 file(WRITE "${dir}/fällt.zel" "# zelhost: fails not\nint N = 1\nexpect N == 2\n")
-zelhost(--check fällt.zel)
+zelhost_in(. --check fällt.zel)
 expect("--check of a script whose first line only begins with the mark" STATUS 1
   OUT "^fällt.zel: its run failed, and its first line does not mark it")
 
 # Of a long standard error, ten lines are shown, then how many more.
 file(WRITE "${dir}/lang.zel" "bad1\nbad2\nbad3\nbad4\nbad5\nbad6\nbad7\nbad8\nbad9\nbad10\nbad11\nbad12\n")
-zelhost(--check lang.zel)
+zelhost_in(. --check lang.zel)
 expect("--check of a script with 12 lines of standard error" STATUS 2
   OUT "its standard error:\n  lang.zel:1: [^\n]*\n.*  lang.zel:10: unknown command 'bad10'[^\n]*\n  \\.\\.\\. 2 more\n")
 string(REGEX MATCHALL "\n  lang.zel:" shown "${out}")
@@ -84,29 +58,29 @@ endif()
 
 # Marked, the same failures are their expected output; the .out.new goes.
 file(WRITE "${dir}/fällt.zel" "# zelhost: fails\nint N = 1\nexpect N == 2\n")
-zelhost(--update fällt.zel)
+zelhost_in(. --update fällt.zel)
 expect("--update of a script marked to fail" STATUS 0
   OUT "^--- fällt.out\n\\+\\+\\+ fällt.out.new\n@@ [^\n]*\n == fällt.zel\n\\+# zelhost: fails\n.*\nwrote fällt.out\n")
 expect_file(fällt.out.new FALSE)
-zelhost(--check fällt.zel)
+zelhost_in(. --check fällt.zel)
 expect("--check of a script marked to fail" STATUS 0 OUT "^1 of 1 scripts gave")
 # A mark that no longer holds fails too.
 file(WRITE "${dir}/fällt.zel" "# zelhost: fails\nint N = 2\nexpect N == 2\n")
-zelhost(--check fällt.zel)
+zelhost_in(. --check fällt.zel)
 expect("--check of a marked script that passes" STATUS 1
   OUT "^fällt.zel: its first line marks it as meant to fail \\(# zelhost: fails\\), but its run did not fail\n")
 expect_file(fällt.out.new TRUE)
 
 # No .out: status 2, and what the run gave beside the script.
 file(WRITE "${dir}/neu.zel" "int N = 1\nshow N\n")
-zelhost(--check neu.zel)
+zelhost_in(. --check neu.zel)
 expect("--check without a .out" STATUS 2 ERR "zelhost: no expected output neu.out for neu.zel")
 expect_file(neu.out.new TRUE)
 
 # --update writes a .out that differs (and only one), with the line ends of
 # the build: CR LF from zelhost.exe.
 file(WRITE "${dir}/neu.out" "stale\n")
-zelhost(--update neu.zel)
+zelhost_in(. --update neu.zel)
 expect("--update of a differing .out" STATUS 0
   OUT "^--- neu.out\n\\+\\+\\+ neu.out.new\n@@ [^\n]* @@\n-stale\n\\+== neu.zel\n.*\nwrote neu.out\nexpected output of 1 of 1")
 expect_file(neu.out.new FALSE)
@@ -121,19 +95,19 @@ endif()
 if(NOT written MATCHES "^3d3d206e65752e7a656c${ends}" OR written MATCHES "${other}")
   message(FATAL_ERROR "neu.out is not written with the line ends ${ends}: ${written}")
 endif()
-zelhost(--update neu.zel)
+zelhost_in(. --update neu.zel)
 expect("--update of a .out up to date" STATUS 0 OUT "^expected output of 1 of 1")
 
 # Refused before any script runs, without the usage text.
-zelhost(--check "leer Ordner")
+zelhost_in(. --check "leer Ordner")
 expect("--check of a folder without scripts" STATUS 2 OUT "^$"
   ERR "^zelhost: no scripts \\(\\*.zel\\) in leer Ordner\n$")
-zelhost(-e "int Q = 1" --check neu.zel)
+zelhost_in(. -e "int Q = 1" --check neu.zel)
 expect("-e with --check" STATUS 2 ERR "^zelhost: -e cannot go with --check or --update")
 # Every refusal that applies is said, not only the last, then the usage.
-zelhost(--check --update)
+zelhost_in(. --check --update)
 expect("--check --update without a script" STATUS 2 OUT "^$"
   ERR "^zelhost: --check and --update together\nzelhost: --check or --update without a script\nusage: ")
-zelhost(-e "int Q = 1" --update - neu.zel)
+zelhost_in(. -e "int Q = 1" --update - neu.zel)
 expect("-e and standard input with --update" STATUS 2 OUT "^$"
   ERR "^zelhost: standard input with --check or --update\nzelhost: -e cannot go with --check or --update[^\n]*\nusage: ")
