@@ -105,12 +105,15 @@ std::string Differences(const std::string& expected, const std::string& output,
                      expected_file + ".new");
 }
 
+// keep_anyway: the run's verdict is already wrong, so --update would not
+// write the file either, and is not offered.
 int Compare(const std::string& name, const std::string& expected_file, const std::string& output,
             bool keep_anyway, std::ostream& out, std::ostream& err) {
   std::string expected;
   if (!ReadWhole(expected_file, expected)) {
-    err << ReportLine("no expected output " + expected_file + " for " + name +
-                      " (zelhost --update writes it); " + KeepGot(expected_file, output));
+    const std::string update = keep_anyway ? "" : " (zelhost --update writes it)";
+    err << ReportLine("no expected output " + expected_file + " for " + name + update + "; " +
+                      KeepGot(expected_file, output));
     return 2;
   }
   const std::string diff = Differences(expected, output, expected_file);

@@ -49,7 +49,8 @@ expect("--check of a script whose first line only begins with the mark" STATUS 1
 file(WRITE "${dir}/lang.zel" "bad1\nbad2\nbad3\nbad4\nbad5\nbad6\nbad7\nbad8\nbad9\nbad10\nbad11\nbad12\n")
 zelhost_in(. --check lang.zel)
 expect("--check of a script with 12 lines of standard error" STATUS 2
-  OUT "its standard error:\n  lang.zel:1: [^\n]*\n.*  lang.zel:10: unknown command 'bad10'[^\n]*\n  \\.\\.\\. 2 more\n")
+  OUT "its standard error:\n  lang.zel:1: [^\n]*\n.*  lang.zel:10: unknown command 'bad10'[^\n]*\n  \\.\\.\\. 2 more\n"
+  ERR "^zelhost: no expected output lang.out for lang.zel; what it gave is in lang.out.new\n$")
 string(REGEX MATCHALL "\n  lang.zel:" shown "${out}")
 list(LENGTH shown shown)
 if(NOT shown EQUAL 10)
@@ -74,7 +75,8 @@ expect_file(fällt.out.new TRUE)
 # No .out: status 2, and what the run gave beside the script.
 file(WRITE "${dir}/neu.zel" "int N = 1\nshow N\n")
 zelhost_in(. --check neu.zel)
-expect("--check without a .out" STATUS 2 ERR "zelhost: no expected output neu.out for neu.zel")
+expect("--check without a .out" STATUS 2
+  ERR "^zelhost: no expected output neu.out for neu.zel \\(zelhost --update writes it\\); what it gave is in neu.out.new\n$")
 expect_file(neu.out.new TRUE)
 
 # --update writes a .out that differs (and only one), with the line ends of
