@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr unsigned JOBS_MAX = 9999;
+
 std::string Usage() {
   return std::string(
              "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
@@ -34,15 +36,20 @@ std::string Usage() {
              "when its first line is '") +
          FAILURE_MARK +
          "'.\n"
-         "-j N, --jobs N runs N scripts at once (default: the number of processors);\n"
-         "what is printed is the same for any N. --junit FILE writes a JUnit XML report.\n"
+         "-j N, --jobs N runs N scripts at once, 1 to " +
+         std::to_string(JOBS_MAX) +
+         " (default: the number of\n"
+         "processors); what is printed is the same for any N. --junit FILE writes a\n"
+         "JUnit XML report.\n"
          "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
          "--strict makes a call that prints a note fail its line.\n"
          "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
          "Type 'help' for the commands. Exit status: 0 all went well, 1 a line went\n"
          "wrong or an expect failed (typed at the prompt: reported only), 2 bad\n"
-         "options, no plug-in or a script that cannot be opened, 3 the plug-in\n"
-         "crashed (under --check and --update: its script's outcome), 130 interrupted.\n";
+         "options, no plug-in, a script that cannot be opened, a wildcard that\n"
+         "matches no file, or (--check) no .out file or a folder without scripts,\n"
+         "3 the plug-in crashed (under --check and --update: its script's outcome),\n"
+         "130 interrupted.\n";
 }
 
 struct Options {
@@ -63,8 +70,6 @@ unsigned Processors() {
   const unsigned count = std::thread::hardware_concurrency();
   return count == 0 ? 1 : count;
 }
-
-constexpr unsigned JOBS_MAX = 9999;
 
 // A count of jobs: digits only (few enough for stoul on any build), 1 to JOBS_MAX.
 bool ReadJobs(const std::string& text, unsigned& jobs) {
