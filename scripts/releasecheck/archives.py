@@ -93,12 +93,18 @@ def tar_metadata(archive, epoch=None, *programs):
     """Every entry owned by 0:0 without names, files 0644 and folders 0755,
     but PROGRAMS (paths in the top folder) 0755; with EPOCH (or "-" for
     none), each at that time."""
+    return _tar_entries(archive, programs, ("", ""), epoch)
+
+
+def _tar_entries(archive, executables, owner_names, epoch):
+    """Each entry of ARCHIVE as _tar_entry holds it: folders and EXECUTABLES
+    (paths in the top folder) 0755, the rest 0644."""
     epoch = None if epoch in (None, "-") else epoch
     problems = []
     with tarfile.open(archive) as t:
         for m in t.getmembers():
-            executable = m.isdir() or _inner(m.name) in programs
-            problems += _tar_entry(archive, m, FOLDER_MODE if executable else FILE_MODE, ("", ""), epoch)
+            executable = m.isdir() or _inner(m.name) in executables
+            problems += _tar_entry(archive, m, FOLDER_MODE if executable else FILE_MODE, owner_names, epoch)
     return problems
 
 
@@ -112,14 +118,7 @@ def source_metadata(archive, checkout, epoch=None):
     """Every entry as git archive writes it with tar.umask 0022, whatever the
     umask: owned by 0:0, named root, folders 0755, files 0644 but 0755 for
     those committed as executable in CHECKOUT; with EPOCH, at that time."""
-    epoch = None if epoch in (None, "-") else epoch
-    executables = _committed_executables(checkout)
-    problems = []
-    with tarfile.open(archive) as t:
-        for m in t.getmembers():
-            executable = m.isdir() or _inner(m.name) in executables
-            problems += _tar_entry(archive, m, FOLDER_MODE if executable else FILE_MODE, ("root", "root"), epoch)
-    return problems
+    return _tar_entries(archive, _committed_executables(checkout), ("root", "root"), epoch)
 
 
 def tar_one_folder(archive):

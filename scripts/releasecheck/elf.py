@@ -12,6 +12,7 @@ from elftools.elf.dynamic import DynamicSection
 from elftools.elf.elffile import ELFFile
 from elftools.elf.sections import SymbolTableSection
 
+from . import files
 from .pe import HOST_OPERATIONS, PLUGIN_EXPORTS
 
 DF_BIND_NOW = 0x8
@@ -121,10 +122,9 @@ def split_debug(*paths):
         if debug:
             problems.append(f"{path} has debug sections: {' '.join(debug)}")
         link = e.sections.get(".gnu_debuglink", b"")
-        name = link.split(b"\0", 1)[0].decode("latin-1")
-        want = os.path.basename(path) + ".debug"
-        if name != want:
-            problems.append(f"{path}: .gnu_debuglink names [{name}], want {want}")
+        name, wrong = files.debuglink_name(path, link)
+        if wrong:
+            problems += wrong
             continue
         problems += _debug_file(path, link, len(name))
     return problems

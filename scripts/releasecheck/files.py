@@ -30,3 +30,11 @@ def empty_folder(folder):
     """FOLDER holds nothing, if it is there at all."""
     held = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
     return [f"{folder} holds: {' '.join(held)}"] if held else []
+
+
+def debuglink_name(path, link):
+    """The name LINK (a .gnu_debuglink's bytes) gives PATH's debug file, and
+    what is wrong unless it is PATH's own NAME.debug."""
+    name = link.split(b"\0", 1)[0].decode("latin-1")
+    want = os.path.basename(path) + ".debug"
+    return name, [] if name == want else [f"{path}: .gnu_debuglink names [{name}], want {want}"]

@@ -12,7 +12,7 @@ import zlib
 
 import pefile
 
-from releasecheck import checksum, pdb
+from releasecheck import checksum, files, pdb
 
 HOST_OPERATIONS = ("DBGetVar", "QVFindVar", "QVReadInt", "QVReadString", "QVWriteInt2")
 PLUGIN_EXPORTS = ("User5", "User6")
@@ -194,10 +194,9 @@ def split_debug(*paths):
             problems.append(f"{path} has debug sections: {' '.join(debug)}")
         link = named.get(".gnu_debuglink")
         data = link.get_data() if link else b""
-        name = data.split(b"\0", 1)[0].decode("latin-1")
-        want = os.path.basename(path) + ".debug"
-        if name != want:
-            problems.append(f"{path}: .gnu_debuglink names [{name}], want {want}")
+        name, wrong = files.debuglink_name(path, data)
+        if wrong:
+            problems += wrong
             continue
         problems += debug_file(path, data, len(name))
     return problems
