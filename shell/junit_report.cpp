@@ -67,6 +67,16 @@ std::string XmlText(const std::string& bytes) {
   return xml;
 }
 
+bool JunitWritable(const std::string& path, std::string& why) {
+  std::FILE* file = OpenFile(path, "ab");  // appends nothing: the run rewrites it
+  if (file == nullptr) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::fclose(file);
+  return true;
+}
+
 bool WriteJunit(const std::string& path, const std::vector<JunitCase>& cases, std::string& why) {
   size_t failures = 0;
   double seconds = 0;

@@ -16,6 +16,10 @@ struct JunitCase {
   std::string output;   // what the run gave
 };
 
+// False, with why, when the file cannot be written: asked before the
+// scripts run, so that a wrong path costs no run and hides no verdict.
+bool JunitWritable(const std::string& path, std::string& why);
+
 // False, with why, when the file cannot be written.
 bool WriteJunit(const std::string& path, const std::vector<JunitCase>& cases, std::string& why);
 

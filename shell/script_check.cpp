@@ -222,6 +222,11 @@ std::string ExpectedFile(const std::string& script) {
 
 int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& options,
                  std::ostream& out) {
+  std::string why;
+  if (!options.junit.empty() && !JunitWritable(options.junit, why)) {
+    Report("cannot write " + options.junit + ": " + why);
+    return 2;
+  }
   long as_expected = 0;
   int status = 0;
   std::vector<JunitCase> cases;
@@ -250,7 +255,6 @@ int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& op
     out << as_expected << " of " << scripts.size() << " scripts gave their expected output\n";
   }
   out << std::flush;
-  std::string why;
   if (!options.junit.empty() && !WriteJunit(options.junit, cases, why)) {
     Report("cannot write " + options.junit + ": " + why);
     status = 2;

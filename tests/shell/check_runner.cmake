@@ -97,6 +97,12 @@ if(NOT read EQUAL 0 OR NOT cases MATCHES "^${want}")
   message(FATAL_ERROR "report.xml reads back as:\n${cases}${why}\nnot as:\n${want}")
 endif()
 
+# A report that cannot be written is refused before any script runs, so
+# that it hides no verdict.
+zelhost_in(. --check --junit "no such/report.xml" examples)
+expect("--junit into a folder that is not there" STATUS 2 OUT "^$"
+  ERR "^zelhost: cannot write no such/report.xml: ")
+
 # Expected-output files among the arguments (as a wildcard finds them
 # beside their scripts) are set aside, each said, never run.
 file(WRITE "${dir}/s1.zel" "int N = 1\n")
