@@ -26,6 +26,10 @@ bool WriteWhole(const std::string& path, const std::string& text);
 // remove by a UTF-8 name; false when there was nothing to remove or it failed.
 bool RemoveFile(const std::string& path);
 
+// rename by UTF-8 names; errno says why when it gives false. On Windows
+// there must be no file at to.
+bool RenameFile(const std::string& from, const std::string& to);
+
 // The names of the files (not folders) in folder, in no order; false when
 // it cannot be listed.
 bool FileNamesIn(const std::string& folder, std::vector<std::string>& names);
