@@ -22,6 +22,10 @@ bool Readable(const std::string& path);
 // remove by a UTF-8 name; false when there was nothing to remove or it failed.
 bool RemoveFile(const std::string& path);
 
+// rename by UTF-8 names; errno says why when it gives false. On Windows
+// there must be no file at to.
+bool RenameFile(const std::string& from, const std::string& to);
+
 // The names of the files and of the folders in folder, in no order, a
 // symbolic link counted as what it names; false when it cannot be listed.
 bool EntriesIn(const std::string& folder, std::vector<std::string>& files,

@@ -223,7 +223,7 @@ std::string ExpectedFile(const std::string& script) {
 int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& options,
                  std::ostream& out) {
   std::string why;
-  if (!options.junit.empty() && !JunitWritable(options.junit, why)) {
+  if (!options.junit.empty() && !StartJunit(options.junit, why)) {
     Report("cannot write " + options.junit + ": " + why);
     return 2;
   }
@@ -249,8 +249,10 @@ int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& op
     if (!options.junit.empty()) cases.push_back(Case(script, run, captured, one, shown));
   });
   if (options.update) {
-    out << "expected output of " << as_expected << " of " << scripts.size()
-        << " scripts up to date\n";
+    // Up to date alone would leave a refused script's stale .out unsaid.
+    const size_t not_written = scripts.size() - static_cast<size_t>(as_expected);
+    out << "expected output of " << as_expected << " of " << scripts.size() << " scripts up to date"
+        << (not_written == 0 ? "" : ", " + std::to_string(not_written) + " not written") << "\n";
   } else {
     out << as_expected << " of " << scripts.size() << " scripts gave their expected output\n";
   }

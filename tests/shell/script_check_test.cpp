@@ -126,6 +126,24 @@ TEST(ScriptCheck, ChangesWhoseContextTouchesShareAHunk) {
   }
 }
 
+// A line added or taken out before a later hunk moves that hunk's start on
+// the new side only.
+TEST(ScriptCheck, ALaterHunkStartsWhereEachSideHasIt) {
+  const std::string expected = Numbered(1, 30, 0);
+  const struct {
+    std::string actual;
+    const char* later;
+  } cases[] = {
+      {Numbered(1, 1, 0) + "added\n" + Numbered(2, 30, 15), "\n@@ -12,7 +13,7 @@\n 12\n"},
+      {Numbered(1, 1, 0) + Numbered(3, 30, 15), "\n@@ -12,7 +11,7 @@\n 12\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string diff = Diff(expected, c.actual);
+    EXPECT_EQ(Hunks(diff), 2U) << diff;
+    EXPECT_NE(diff.find(c.later), std::string::npos) << diff;
+  }
+}
+
 std::string Repeated(const std::string& line, int count) {
   std::string lines;
   for (int i = 0; i < count; ++i) lines += line + "\n";
