@@ -12,6 +12,7 @@
 #include "check_worker.h"
 #include "crash_guard.h"
 #include "files.h"
+#include "paths.h"
 #include "plugin.h"
 #include "report.h"
 #include "script_check.h"
@@ -240,6 +241,24 @@ bool RunOne(ScriptRunner& runner, const std::string& script, const std::string& 
   return false;
 }
 
+// A --check worker: each script in a fresh host, named by its file name
+// alone, so that its .out holds from any folder.
+int RunWorker(UserFunctions functions, bool strict) {
+  WorkerHost host;
+  host.crash_line_to = SendCrashLineTo;
+  host.run = [&](const std::string& script, const WorkerOutput& to, bool& failed,
+                 std::string& why) {
+    Session session(functions, to.out);
+    ScriptRunner runner(session, to.out, to.err);
+    runner.Strict(strict);
+    runner.OnFirstLine(to.first_line);
+    const bool opened = runner.RunFile(script, FileName(script), why);
+    failed = runner.bad() != 0;
+    return opened;
+  };
+  return RunCheckWorker(host);
+}
+
 std::string VersionLine(const PluginLibrary& plugin) {
   std::string line = std::string("zelhost ") + ZEL_VERSION;
   if (!plugin.loaded()) return line;
@@ -271,7 +290,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallCrashGuard();
-  if (options.worker) return RunCheckWorker(plugin.functions(), options.strict);
+  if (options.worker) return RunWorker(plugin.functions(), options.strict);
   if (options.check || options.update) {
     const CheckOptions check{options.update, options.strict, options.plugin, options.jobs,
                              options.junit};

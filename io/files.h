@@ -19,6 +19,14 @@ bool IsFolder(const std::string& path);
 // would block); errno says why when not.
 bool Readable(const std::string& path);
 
+// The whole of a file, as its bytes, after what text held; false when it
+// cannot be opened or read.
+bool ReadWhole(const std::string& path, std::string& text);
+// text as the whole of a file, each LF as the build's line end (CR LF on
+// Windows, as Notepad expects); false, errno saying why, when it cannot be
+// written.
+bool WriteWhole(const std::string& path, const std::string& text);
+
 // remove by a UTF-8 name; false when there was nothing to remove or it failed.
 bool RemoveFile(const std::string& path);
 

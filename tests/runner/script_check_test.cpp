@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "crash_guard.h"
+#include "crash_line.h"
 #include "files.h"
 #include "line_diff.h"
 #include "paths.h"
