@@ -9,9 +9,10 @@
 # ends of every text file), then the kit's zelhost.exe --check
 # examples\*.zel, unpacked, under Wine (and with Wine posing as the oldest
 # Windows promised), and the Linux kit's ./zelhost --check examples in the
-# unpacked tarball, and again in a root folder of glibc's files alone. Its first step runs the checks' own cases (pytest), its
-# last holds the list of checks that must have run. With a tally file,
-# appends "release PASSED FAILED" and "pytest PASSED FAILED".
+# unpacked tarball, and again in a root folder of glibc's files alone. Its
+# first step runs the checks' own cases (pytest), its last holds the list of
+# checks that must have run. With a tally file, appends "release PASSED
+# FAILED" and "pytest PASSED FAILED".
 #
 # A clone holds only what is committed. With uncommitted changes (or outside
 # a git checkout, which it says) it releases two copies of the working tree instead, each
