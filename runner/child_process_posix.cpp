@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "child_process.h"
 
@@ -81,8 +80,8 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
   // A child that ended must give a write error here, not end this process;
   // the child itself keeps the usual disposition.
-  static std::once_flag pipes_ignored;
-  std::call_once(pipes_ignored, [] { signal(SIGPIPE, SIG_IGN); });
+  static const bool PIPES_IGNORED = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  static_cast<void>(PIPES_IGNORED);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t usual;
