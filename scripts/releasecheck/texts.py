@@ -90,13 +90,14 @@ def same_text(a, b):
     return [] if text_of(a) == _bytes(b).decode("utf-8", "replace") else [f"{a} does not hold the text of {b}"]
 
 
-MARKDOWN = re.compile(r"^ *\||\| *$|`|^#|^```|^~~~|\*\*|\]\(")
+# Strong emphasis opens with ** before a letter: C's VarDef** def is code.
+MARKDOWN = re.compile(r"^ *\||\| *$|`|^#|^```|^~~~|\*\*(?=[^\s*])|\]\(")
 
 
 def plain_text(path):
     """No Markdown (table rows, backticks, # headers, fences, strong
     emphasis, links) and lines of at most 80 characters. A pipe inside a
-    line is text (zelhost | tee log)."""
+    line is text (zelhost | tee log), and so is a pointer to a pointer."""
     lines = text_of(path).split("\n")
     problems = []
     marked = [f"{n}:{line}" for n, line in enumerate(lines, 1) if MARKDOWN.search(line)]
