@@ -1,6 +1,8 @@
 // zelhost: a host to try the plug-in in. Loads it by path as a host does,
 // uses the stand-in runtime, and runs scripts or commands typed in.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include "check_worker.h"
 #include "crash_guard.h"
 #include "files.h"
+#include "paths.h"
 #include "plugin.h"
 #include "report.h"
 #include "script_check.h"
@@ -31,9 +34,9 @@ std::string Usage() {
              "       zelhost --version\n"
              "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
              "--check compares each script's output with the .out file beside it (a folder:\n"
-             "its *.zel; NAME.out and NAME.out.new are skipped); --update writes those files,\n"
-             "showing the diff of each. A script whose run fails (a crash too) passes only\n"
-             "when its first line is '") +
+             "every *.zel below it; NAME.out and NAME.out.new are skipped); --update writes\n"
+             "those files, showing the diff of each. A script whose run fails (a crash too)\n"
+             "passes only when its first line is '") +
          FAILURE_MARK +
          "'.\n"
          "-j N, --jobs N runs N scripts at once, 1 to " +
@@ -98,13 +101,18 @@ bool CheckableScripts(Options& options) {
   if (!refused.empty()) std::cerr << Usage();
   if (!refused.empty() || !options.commands.empty()) return false;
   if (options.jobs == 0) options.jobs = Processors();
+  // A path that is not there is no script to count: refused, every one.
+  bool runnable = true;
   for (const std::string& script : options.scripts) {
-    if (IsFolder(script)) {
+    if (!Readable(script)) {
+      Report("cannot open " + script + ": " + std::strerror(errno));
+      runnable = false;
+    } else if (IsFolder(script)) {
       Report("no scripts (*.zel) in " + script);
-      return false;
+      runnable = false;
     }
   }
-  return true;
+  return runnable;
 }
 
 // The long options, for a hint when one is typed with a single dash.
@@ -233,6 +241,24 @@ bool RunOne(ScriptRunner& runner, const std::string& script, const std::string& 
   return false;
 }
 
+// A --check worker: each script in a fresh host, named by its file name
+// alone, so that its .out holds from any folder.
+int RunWorker(UserFunctions functions, bool strict) {
+  WorkerHost host;
+  host.crash_line_to = SendCrashLineTo;
+  host.run = [&](const std::string& script, const WorkerOutput& to, bool& failed,
+                 std::string& why) {
+    Session session(functions, to.out);
+    ScriptRunner runner(session, to.out, to.err);
+    runner.Strict(strict);
+    runner.OnFirstLine(to.first_line);
+    const bool opened = runner.RunFile(script, FileName(script), why);
+    failed = runner.bad() != 0;
+    return opened;
+  };
+  return RunCheckWorker(host);
+}
+
 std::string VersionLine(const PluginLibrary& plugin) {
   std::string line = std::string("zelhost ") + ZEL_VERSION;
   if (!plugin.loaded()) return line;
@@ -264,7 +290,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallCrashGuard();
-  if (options.worker) return RunCheckWorker(plugin.functions(), options.strict);
+  if (options.worker) return RunWorker(plugin.functions(), options.strict);
   if (options.check || options.update) {
     const CheckOptions check{options.update, options.strict, options.plugin, options.jobs,
                              options.junit};
