@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "files.h"
 #include "line_diff.h"
 #include "script_check.h"
 

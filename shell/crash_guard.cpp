@@ -2,12 +2,11 @@
 // exception filter, and reports it in one line before zelhost ends.
 #include "crash_guard.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
-#include "check_frames.h"
-#include "child_process.h"
+#include "crash_line.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -18,15 +17,12 @@
 
 namespace {
 
-constexpr std::string_view CRASHED_IN = ": the plug-in crashed in ";
-constexpr std::string_view AT_ADDRESS = " at address ";
-
 // Only plain memory work from here to the handlers: nothing that allocates,
 // locks or touches a stream, since a fault may strike anywhere.
 char g_message[1024];
 size_t g_prefix_length = 0;
-intptr_t g_frames = -1;                 // a --check worker's channel to its parent, if this is one
-const std::string* g_unsent = nullptr;  // the frames it has not sent yet
+LastWords g_last_words = nullptr;  // where a --check worker sends the line, if this is one
+void* g_last_words_context = nullptr;
 
 size_t Append(size_t at, const char* text) {
   while (*text != '\0' && at < sizeof g_message - 1) g_message[at++] = *text++;
@@ -56,13 +52,10 @@ size_t Describe(const char* what, uintptr_t address, const char* code_name, uint
   return at;
 }
 
-// The line to standard error, or as a frame to the parent of a worker.
+// The line to standard error, or where a worker sends it.
 void Send(size_t length) {
-  if (g_frames != -1) {
-    WriteChannel(g_frames, g_unsent->data(), g_unsent->size());
-    char header[frame::HEADER_MAX];
-    WriteChannel(g_frames, header, FrameHeader(frame::CRASH, length, header));
-    WriteChannel(g_frames, g_message, length);
+  if (g_last_words != nullptr) {
+    g_last_words(g_last_words_context, g_message, length);
     return;
   }
 #if defined(_WIN32)
@@ -70,7 +63,12 @@ void Send(size_t length) {
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), g_message, static_cast<DWORD>(length), &written,
             nullptr);
 #else
-  WriteChannel(STDERR_FILENO, g_message, length);
+  for (size_t done = 0; done < length;) {
+    const ssize_t wrote = write(STDERR_FILENO, g_message + done, length - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += static_cast<size_t>(wrote);
+  }
 #endif
 }
 
@@ -200,38 +198,9 @@ void InstallCrashGuard() {
 #endif
 }
 
-namespace {
-
-// A line that says a crash keeps all but the address's digits and what is
-// in the parentheses that end it.
-std::string MaskedLine(std::string_view line) {
-  constexpr size_t NONE = std::string_view::npos;
-  const size_t crashed = line.find(CRASHED_IN);
-  const size_t address = crashed == NONE ? NONE : line.find(AT_ADDRESS, crashed);
-  const size_t code = address == NONE ? NONE : line.find(" (", address + AT_ADDRESS.size());
-  const size_t close = line.rfind(')');
-  if (code == NONE || close == NONE || close < code) return std::string(line);
-  return std::string(line.substr(0, address + AT_ADDRESS.size())) + "0x? (?" +
-         std::string(line.substr(close));
-}
-
-}  // namespace
-
-std::string MaskedCrashLines(std::string_view text) {
-  if (text.find(CRASHED_IN) == std::string_view::npos) return std::string(text);
-  std::string masked;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    masked += MaskedLine(text.substr(at, end - at));
-    if (end < text.size()) masked += '\n';
-    at = end + 1;
-  }
-  return masked;
-}
-
-void SendCrashLineTo(intptr_t channel, const std::string& unsent) {
-  g_unsent = &unsent;
-  g_frames = channel;
+void SendCrashLineTo(LastWords write, void* context) {
+  g_last_words_context = context;
+  g_last_words = write;
 }
 
 GuardedCall::GuardedCall(const std::string& where, const char* function) {

@@ -5,9 +5,8 @@
 // call is already out, since the session flushes before each call.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
-#include <string_view>
 
 constexpr int CRASH_STATUS = 3;
 
@@ -15,15 +14,11 @@ constexpr int CRASH_STATUS = 3;
 // their own. On Win32 nothing is needed until a call is armed.
 void InstallCrashGuard();
 
-// In a --check worker: the crash line goes to its parent as a frame on
-// channel (child_process.h) instead of to standard error, after the frames
-// in unsent, which are complete whenever a plug-in call runs.
-void SendCrashLineTo(intptr_t channel, const std::string& unsent);
-
-// text with what varies between runs and builds in each crash line (the
-// address, the signal or exception code) masked, for comparing a recorded
-// crash: where it struck, in which function and what happened stay.
-std::string MaskedCrashLines(std::string_view text);
+// Where the crash line goes instead of standard error (a --check worker
+// sends it to its parent): called from the signal handler or exception
+// filter, so it may only write.
+using LastWords = void (*)(void* context, const char* line, size_t length);
+void SendCrashLineTo(LastWords write, void* context);
 
 // Arms the guard for the one plug-in call made while it lives. The message's
 // beginning is built here, so that the handler only has to add the fault.

@@ -10,6 +10,7 @@
 #include "check_worker.h"
 #include "crash_guard.h"
 #include "files.h"
+#include "paths.h"
 #include "plugin.h"
 #include "report.h"
 #include "script_check.h"
@@ -40,7 +41,7 @@ std::string Usage() {
          std::to_string(JOBS_MAX) +
          " (default: the number of\n"
          "processors); what is printed is the same for any N. --junit FILE writes a\n"
-         "JUnit XML report.\n"
+         "JUnit XML report when the run ends; an earlier FILE is removed as it starts.\n"
          "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
          "--strict makes a call that prints a note fail its line.\n"
          "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
@@ -107,8 +108,16 @@ bool CheckableScripts(Options& options) {
   return true;
 }
 
+// The long options, for a hint when one is typed with a single dash.
+constexpr const char* LONG_OPTIONS[] = {"--check",  "--update", "--junit",   "--jobs",
+                                        "--plugin", "--strict", "--version", "--help"};
+
 bool BadOption(const std::string& arg) {
-  Report("unknown option or missing value: " + arg);
+  std::string hint;
+  for (const char* option : LONG_OPTIONS) {
+    if ("-" + arg == option) hint = " (did you mean -" + arg + "?)";
+  }
+  Report("unknown option or missing value: " + arg + hint);
   std::cerr << Usage();
   return false;
 }
@@ -117,6 +126,20 @@ bool BadOption(const std::string& arg) {
 bool BadJobs(const std::string& arg) {
   Report("-j and --jobs take how many scripts run at once, 1 to " + std::to_string(JOBS_MAX) +
          ", not " + arg);
+  return false;
+}
+
+// -j4 is -j with its count, -junit no option of ours: a letter after -j
+// starts no count.
+bool IsJobsWithCount(const std::string& arg) {
+  if (arg.rfind("-j", 0) != 0 || arg.size() <= 2) return false;
+  const char after = arg[2];
+  return !((after >= 'a' && after <= 'z') || (after >= 'A' && after <= 'Z'));
+}
+
+// An empty name would be written nowhere, and the run seem to have a report.
+bool BadJunit() {
+  Report("--junit takes the name of the file to write, not an empty one");
   return false;
 }
 
@@ -164,10 +187,11 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
       options.worker = true;
     } else if ((arg == "-j" || arg == "--jobs") && i + 1 < argc) {
       if (!ReadJobs(argv[++i], options.jobs)) return BadJobs(arg + " " + argv[i]);
-    } else if (arg.rfind("--jobs=", 0) == 0 || (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
+    } else if (arg.rfind("--jobs=", 0) == 0 || IsJobsWithCount(arg)) {
       if (!ReadJobs(arg.substr(arg[1] == 'j' ? 2 : 7), options.jobs)) return BadJobs(arg);
     } else if (arg == "--junit" && i + 1 < argc) {
       options.junit = argv[++i];
+      if (options.junit.empty()) return BadJunit();
     } else if (arg.rfind("--junit=", 0) == 0 && arg.size() > 8) {
       options.junit = arg.substr(8);
     } else if (arg == "-e" && i + 1 < argc) {
@@ -210,6 +234,24 @@ bool RunOne(ScriptRunner& runner, const std::string& script, const std::string& 
   return false;
 }
 
+// A --check worker: each script in a fresh host, named by its file name
+// alone, so that its .out holds from any folder.
+int RunWorker(UserFunctions functions, bool strict) {
+  WorkerHost host;
+  host.crash_line_to = SendCrashLineTo;
+  host.run = [&](const std::string& script, const WorkerOutput& to, bool& failed,
+                 std::string& why) {
+    Session session(functions, to.out);
+    ScriptRunner runner(session, to.out, to.err);
+    runner.Strict(strict);
+    runner.OnFirstLine(to.first_line);
+    const bool opened = runner.RunFile(script, FileName(script), why);
+    failed = runner.bad() != 0;
+    return opened;
+  };
+  return RunCheckWorker(host);
+}
+
 std::string VersionLine(const PluginLibrary& plugin) {
   std::string line = std::string("zelhost ") + ZEL_VERSION;
   if (!plugin.loaded()) return line;
@@ -241,7 +283,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallCrashGuard();
-  if (options.worker) return RunCheckWorker(plugin.functions(), options.strict);
+  if (options.worker) return RunWorker(plugin.functions(), options.strict);
   if (options.check || options.update) {
     const CheckOptions check{options.update, options.strict, options.plugin, options.jobs,
                              options.junit};

@@ -119,7 +119,6 @@ void ScriptRunner::Run(LineSource& reader, const std::string& name, ScriptStyle 
   }
   // A quit among the -e commands ends them, never the script after them.
   quit_ = false;
-  first_line_.clear();
   const long long bad_before = bad_;
   Lines(reader, {name, folder, 0}, style);
   if (style.forgiven) bad_ = bad_before;
@@ -162,7 +161,7 @@ long ScriptRunner::Lines(LineSource& reader, const Place& place, ScriptStyle sty
     if (!reader.Next(line, too_long)) break;
     if (depth > 0 && StopRequested()) break;
     ++number;
-    if (depth == 0 && number == 1) first_line_ = line;
+    if (depth == 0 && number == 1 && first_line_seen_) first_line_seen_(line);
     const std::string where = place.name + ":" + std::to_string(number);
     if (const std::string utf16 = number == 1 ? SavedAsUtf16(line) : ""; !utf16.empty()) {
       ++bad_;

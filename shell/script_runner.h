@@ -3,6 +3,7 @@
 // runs another file's lines in the same host.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,9 +60,11 @@ class ScriptRunner {
   bool RunFile(const std::string& file, const std::string& name, std::string& why);
 
   long long bad() const { return bad_; }  // lines that went wrong, failed expectations among them
-  // The first line of the last script run, for --check's mark of a script
-  // meant to fail.
-  const std::string& first_line() const { return first_line_; }
+  // Called with the first line of each script as it is read, before it
+  // runs: --check's worker takes the mark of a script meant to fail from it.
+  void OnFirstLine(std::function<void(const std::string&)> seen) {
+    first_line_seen_ = std::move(seen);
+  }
 
  private:
   struct Place {  // of the lines that run
@@ -80,7 +83,7 @@ class ScriptRunner {
   std::vector<std::string> prelude_;
   long long bad_ = 0;
   bool quit_ = false;
-  std::string first_line_;
+  std::function<void(const std::string&)> first_line_seen_;
   bool strict_ = false;
   long long expectations_ = 0;  // of the script that runs
   long long failed_ = 0;

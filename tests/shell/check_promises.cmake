@@ -27,7 +27,8 @@ endfunction()
 file(WRITE "${dir}/fällt.zel" "int N = 1\nexpect N == 2\n")
 file(WRITE "${dir}/bogus.zel" "bogus command\n")
 zelhost_in(. --update fällt.zel bogus.zel)
-expect("--update of failing scripts" STATUS 1 ERR "zelhost: fällt.zel: its run failed, and its first line does not mark it as meant to fail \\(# zelhost: fails\\); fällt.out is not written, what it gave is in fällt.out.new\n  fällt.zel:2: expected 2")
+expect("--update of failing scripts" STATUS 1
+  OUT "^expected output of 0 of 2 scripts up to date, 2 not written\n$" ERR "zelhost: fällt.zel: its run failed, and its first line does not mark it as meant to fail \\(# zelhost: fails\\); fällt.out is not written, what it gave is in fällt.out.new\n  fällt.zel:2: expected 2")
 expect_file(fällt.out FALSE)
 expect_file(bogus.out FALSE)
 file(COPY_FILE "${dir}/fällt.out.new" "${dir}/fällt.out")
@@ -65,6 +66,13 @@ expect("--update of a script marked to fail" STATUS 0
 expect_file(fällt.out.new FALSE)
 zelhost_in(. --check fällt.zel)
 expect("--check of a script marked to fail" STATUS 0 OUT "^1 of 1 scripts gave")
+# Blanks and a tab after the mark leave it the mark, as an editor may.
+file(WRITE "${dir}/fällt.zel" "# zelhost: fails \t\nint N = 1\nexpect N == 2\n")
+zelhost_in(. --update fällt.zel)
+expect("--update of a script marked with blanks after the mark" STATUS 0 OUT "\nwrote fällt.out\n")
+zelhost_in(. --check fällt.zel)
+expect("--check of a script marked with blanks after the mark" STATUS 0 OUT "^1 of 1 scripts gave")
+
 # A mark that no longer holds fails too.
 file(WRITE "${dir}/fällt.zel" "# zelhost: fails\nint N = 2\nexpect N == 2\n")
 zelhost_in(. --check fällt.zel)

@@ -16,6 +16,10 @@ bool RemoveFile(const std::string& path) {
   return std::remove(path.c_str()) == 0;
 }
 
+bool RenameFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool IsFolder(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);

@@ -26,6 +26,12 @@ std::string ClassName(const std::string& script) {
   return folder.empty() ? "." : folder;
 }
 
+// Beside the report, so that the rename stays in one file system, and not
+// named *.xml, so that CI never takes it for the report.
+std::string Partial(const std::string& path) {
+  return path + ".partial";
+}
+
 void WriteCase(std::ostream& xml, const JunitCase& entry) {
   xml << "  <testcase classname=\"" << XmlText(ClassName(entry.name)) << "\" name=\""
       << XmlText(entry.name) << "\" time=\"" << Seconds(entry.seconds) << "\">\n";
@@ -67,13 +73,22 @@ std::string XmlText(const std::string& bytes) {
   return xml;
 }
 
-bool JunitWritable(const std::string& path, std::string& why) {
-  std::FILE* file = OpenFile(path, "ab");  // appends nothing: the run rewrites it
+bool StartJunit(const std::string& path, std::string& why) {
+  if (IsFolder(path)) {
+    why = "it is a folder";
+    return false;
+  }
+  std::FILE* file = OpenFile(Partial(path), "wb");
   if (file == nullptr) {
     why = std::strerror(errno);
     return false;
   }
   std::fclose(file);
+  RemoveFile(Partial(path));
+  if (!RemoveFile(path) && errno != ENOENT) {
+    why = std::strerror(errno);
+    return false;
+  }
   return true;
 }
 
@@ -91,14 +106,16 @@ bool WriteJunit(const std::string& path, const std::vector<JunitCase>& cases, st
   for (const JunitCase& entry : cases) WriteCase(xml, entry);
   xml << "</testsuite>\n";
   const std::string whole = xml.str();
-  std::FILE* file = OpenFile(path, "wb");
+  const std::string partial = Partial(path);
+  std::FILE* file = OpenFile(partial, "wb");
   if (file == nullptr) {
     why = std::strerror(errno);
     return false;
   }
   const bool written = std::fwrite(whole.data(), 1, whole.size(), file) == whole.size();
-  if (std::fclose(file) != 0 || !written) {
+  if (std::fclose(file) != 0 || !written || !RenameFile(partial, path)) {
     why = std::strerror(errno);
+    RemoveFile(partial);
     return false;
   }
   return true;

@@ -14,7 +14,6 @@
 #include "check_frames.h"
 #include "check_worker.h"
 #include "child_process.h"
-#include "crash_guard.h"
 
 namespace {
 
@@ -70,6 +69,7 @@ ScriptRun Pool::Run(std::unique_ptr<Worker>& worker, const std::string& script) 
   while (worker->frames.Next(kind, payload)) {
     if (kind == frame::OUTPUT) run.output += payload;
     if (kind == frame::ERRORS || kind == frame::CRASH) run.errors += payload;
+    if (kind == frame::MARKED) run.marked = true;
     if (kind == frame::DONE) {
       run.status = payload == "0" ? 0 : 1;
       return run;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "crash_guard.h"
+#include "crash_line.h"
 #include "files.h"
 #include "line_diff.h"
 #include "paths.h"
@@ -123,6 +123,24 @@ TEST(ScriptCheck, ChangesWhoseContextTouchesShareAHunk) {
     const std::string diff = Diff(expected, Numbered(1, 5, 2) + Numbered(6, 30, c.second));
     EXPECT_NE(diff.find(std::string("\n") + c.hunks + "\n"), std::string::npos) << diff;
     EXPECT_EQ(Hunks(diff), c.second == 10 ? 2U : 1U) << diff;
+  }
+}
+
+// A line added or taken out before a later hunk moves that hunk's start on
+// the new side only.
+TEST(ScriptCheck, ALaterHunkStartsWhereEachSideHasIt) {
+  const std::string expected = Numbered(1, 30, 0);
+  const struct {
+    std::string actual;
+    const char* later;
+  } cases[] = {
+      {Numbered(1, 1, 0) + "added\n" + Numbered(2, 30, 15), "\n@@ -12,7 +13,7 @@\n 12\n"},
+      {Numbered(1, 1, 0) + Numbered(3, 30, 15), "\n@@ -12,7 +11,7 @@\n 12\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string diff = Diff(expected, c.actual);
+    EXPECT_EQ(Hunks(diff), 2U) << diff;
+    EXPECT_NE(diff.find(c.later), std::string::npos) << diff;
   }
 }
 

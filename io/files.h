@@ -15,8 +15,20 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 
 bool IsFolder(const std::string& path);
 
+// The whole of a file, as its bytes, after what text held; false when it
+// cannot be opened or read.
+bool ReadWhole(const std::string& path, std::string& text);
+// text as the whole of a file, each LF as the build's line end (CR LF on
+// Windows, as Notepad expects); false, errno saying why, when it cannot be
+// written.
+bool WriteWhole(const std::string& path, const std::string& text);
+
 // remove by a UTF-8 name; false when there was nothing to remove or it failed.
 bool RemoveFile(const std::string& path);
+
+// rename by UTF-8 names; errno says why when it gives false. On Windows
+// there must be no file at to.
+bool RenameFile(const std::string& from, const std::string& to);
 
 // The names of the files (not folders) in folder, in no order; false when
 // it cannot be listed.

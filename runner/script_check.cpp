@@ -8,19 +8,15 @@
 
 #include "check_pool.h"
 #include "child_process.h"
-#include "crash_guard.h"
+#include "crash_line.h"
 #include "files.h"
 #include "junit_report.h"
 #include "line_diff.h"
-#include "line_reader.h"
-#include "paths.h"
 #include "report.h"
 #include "script_list.h"
 
 namespace {
 
-// A Windows program writes text with CR LF, as Notepad expects.
-constexpr const char* LINE_END = WINDOWS_NAMES ? "\r\n" : "\n";
 // Of a run that failed, this many lines of its standard error are shown.
 constexpr size_t ERROR_LINES_SHOWN = 10;
 
@@ -37,36 +33,14 @@ struct Shown {
   std::ostringstream err;
 };
 
-// The mark is the whole first line, but for blanks after it.
-bool MarkedToFail(const std::string& script) {
-  std::FILE* file = OpenFile(script, "rb");
-  if (file == nullptr) return false;
-  LineReader lines(file);
-  std::string first;
-  bool too_long = false;
-  lines.Next(first, too_long);
-  std::fclose(file);
-  while (!first.empty() && (first.back() == ' ' || first.back() == '\t')) first.pop_back();
-  return first == FAILURE_MARK;
-}
-
-Captured Capture(const std::string& script, const ScriptRun& run) {
+Captured Capture(const ScriptRun& run) {
   Captured captured;
   captured.failed = run.status != 0;
-  captured.marked = MarkedToFail(script);
+  captured.marked = run.marked;
   captured.errors = run.errors;
   captured.output = run.output + "--- standard error\n" + run.errors + "--- exit status " +
                     std::to_string(run.status) + "\n";
   return captured;
-}
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-  std::FILE* file = OpenFile(path, "wb");
-  if (file == nullptr) return false;
-  std::string lines;
-  for (const char c : text) c == '\n' ? lines += LINE_END : lines += c;
-  const bool written = std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
-  return std::fclose(file) == 0 && written;
 }
 
 // What a run that does not pass gave, beside its expected file, for diff,
@@ -185,17 +159,6 @@ std::vector<std::string> WorkerOptions(const CheckOptions& options) {
 
 }  // namespace
 
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::FILE* file = OpenFile(path, "rb");
-  if (file == nullptr) return false;
-  char buffer[8192];
-  for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-    text.append(buffer, got);
-  const bool read = std::ferror(file) == 0;
-  std::fclose(file);
-  return read;
-}
-
 int CompareWithExpected(const std::string& name, const std::string& expected_file,
                         const std::string& output, bool keep_anyway, std::ostream& out) {
   std::ostringstream err;
@@ -223,7 +186,7 @@ std::string ExpectedFile(const std::string& script) {
 int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& options,
                  std::ostream& out) {
   std::string why;
-  if (!options.junit.empty() && !JunitWritable(options.junit, why)) {
+  if (!options.junit.empty() && !StartJunit(options.junit, why)) {
     Report("cannot write " + options.junit + ": " + why);
     return 2;
   }
@@ -239,7 +202,7 @@ int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& op
     if (!run.opened) {
       shown.err << ReportLine(run.why);
     } else {
-      captured = Capture(script, run);
+      captured = Capture(run);
       one = options.update ? UpdateOne(script, captured, shown) : CheckOne(script, captured, shown);
     }
     if (one == 0) ++as_expected;
@@ -249,8 +212,10 @@ int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& op
     if (!options.junit.empty()) cases.push_back(Case(script, run, captured, one, shown));
   });
   if (options.update) {
-    out << "expected output of " << as_expected << " of " << scripts.size()
-        << " scripts up to date\n";
+    // Up to date alone would leave a refused script's stale .out unsaid.
+    const size_t not_written = scripts.size() - static_cast<size_t>(as_expected);
+    out << "expected output of " << as_expected << " of " << scripts.size() << " scripts up to date"
+        << (not_written == 0 ? "" : ", " + std::to_string(not_written) + " not written") << "\n";
   } else {
     out << as_expected << " of " << scripts.size() << " scripts gave their expected output\n";
   }

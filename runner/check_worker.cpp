@@ -6,10 +6,7 @@
 
 #include "check_frames.h"
 #include "child_process.h"
-#include "crash_guard.h"
-#include "paths.h"
-#include "script_runner.h"
-#include "session.h"
+#include "failure_mark.h"
 
 namespace {
 
@@ -43,6 +40,22 @@ class FrameBuffer : public std::streambuf {
   std::string pending_;
 };
 
+// What a crash line is sent after: the frames of the script so far, which
+// are whole whenever a plug-in call runs.
+struct Channel {
+  intptr_t to_parent;
+  std::string unsent;
+};
+
+// Only writes, for the crash guard's handler.
+void SendCrashLine(void* context, const char* line, size_t length) {
+  const Channel& channel = *static_cast<const Channel*>(context);
+  WriteChannel(channel.to_parent, channel.unsent.data(), channel.unsent.size());
+  char header[frame::HEADER_MAX];
+  WriteChannel(channel.to_parent, header, FrameHeader(frame::CRASH, length, header));
+  WriteChannel(channel.to_parent, line, length);
+}
+
 bool Send(intptr_t channel, std::string& unsent) {
   const bool sent = WriteChannel(channel, unsent.data(), unsent.size());
   unsent.clear();
@@ -51,11 +64,11 @@ bool Send(intptr_t channel, std::string& unsent) {
 
 }  // namespace
 
-int RunCheckWorker(UserFunctions functions, bool strict) {
+int RunCheckWorker(const WorkerHost& host) {
   EndWithParent();
-  const intptr_t channel = TakeStandardOutput();
-  std::string unsent;
-  SendCrashLineTo(channel, unsent);
+  Channel channel{TakeStandardOutput(), ""};
+  std::string& unsent = channel.unsent;
+  host.crash_line_to(SendCrashLine, &channel);
   FrameBuffer out_frames(unsent, frame::OUTPUT);
   FrameBuffer error_frames(unsent, frame::ERRORS);
   std::ostream out(&out_frames);
@@ -64,17 +77,16 @@ int RunCheckWorker(UserFunctions functions, bool strict) {
   char kind = 0;
   std::string script;
   while (requests.Next(kind, script) && kind == frame::SCRIPT) {
-    Session session(functions, out);
-    ScriptRunner runner(session, out, err);
-    runner.Strict(strict);
     std::string why;
-    // Named by its file name alone, so that its .out holds from any folder.
-    const bool opened = runner.RunFile(script, FileName(script), why);
+    bool failed = false;
+    const WorkerOutput to{out, err, [&unsent](const std::string& line) {
+                            if (IsFailureMark(line)) unsent += Frame(frame::MARKED, "");
+                          }};
+    const bool opened = host.run(script, to, failed, why);
     out.flush();
     err.flush();
-    unsent +=
-        opened ? Frame(frame::DONE, runner.bad() != 0 ? "1" : "0") : Frame(frame::NOT_OPENED, why);
-    if (!Send(channel, unsent)) return 1;
+    unsent += opened ? Frame(frame::DONE, failed ? "1" : "0") : Frame(frame::NOT_OPENED, why);
+    if (!Send(channel.to_parent, unsent)) return 1;
   }
   return 0;
 }

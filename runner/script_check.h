@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-// The first line of a script whose expected output is a failure.
-constexpr const char* FAILURE_MARK = "# zelhost: fails";
+#include "failure_mark.h"
 
 struct CheckOptions {
   bool update = false;
@@ -44,9 +43,6 @@ int CompareWithExpected(const std::string& name, const std::string& expected_fil
 // (the diff and then its name on out); 0, or 2 when it cannot be written.
 // FILE.new goes. Crash lines are compared masked (crash_guard.h) by both.
 int UpdateExpected(const std::string& expected_file, const std::string& output, std::ostream& out);
-
-// The whole of a file, as its bytes; false when it cannot be opened or read.
-bool ReadWhole(const std::string& path, std::string& text);
 
 // The expected-output file of a script: its .zel replaced by .out.
 std::string ExpectedFile(const std::string& script);

@@ -44,6 +44,10 @@ bool RemoveFile(const std::string& path) {
   return _wremove(Units(Wide(path))) == 0;
 }
 
+bool RenameFile(const std::string& from, const std::string& to) {
+  return _wrename(Units(Wide(from)), Units(Wide(to))) == 0;
+}
+
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Units(Wide(path)));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

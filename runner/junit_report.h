@@ -16,11 +16,15 @@ struct JunitCase {
   std::string output;   // what the run gave
 };
 
-// False, with why, when the file cannot be written: asked before the
-// scripts run, so that a wrong path costs no run and hides no verdict.
-bool JunitWritable(const std::string& path, std::string& why);
+// Before the scripts run: false, with why, when the file cannot be written,
+// so that a wrong path costs no run and hides no verdict. The folder is
+// tried with the temporary file WriteJunit writes, never the report itself,
+// and an earlier report there is removed: a run that never ends leaves no
+// report that CI could take for its own.
+bool StartJunit(const std::string& path, std::string& why);
 
-// False, with why, when the file cannot be written.
+// Written whole, to a temporary file beside it renamed at the end, so that
+// the report is never seen half written. False, with why, when it cannot be.
 bool WriteJunit(const std::string& path, const std::vector<JunitCase>& cases, std::string& why);
 
 // Text or an attribute's value as XML holds it.
