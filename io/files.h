@@ -15,6 +15,10 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 
 bool IsFolder(const std::string& path);
 
+// Whether path can be opened for reading, asked without opening it (a FIFO
+// would block); errno says why when not.
+bool Readable(const std::string& path);
+
 // The whole of a file, as its bytes, after what text held; false when it
 // cannot be opened or read.
 bool ReadWhole(const std::string& path, std::string& text);
@@ -30,9 +34,19 @@ bool RemoveFile(const std::string& path);
 // there must be no file at to.
 bool RenameFile(const std::string& from, const std::string& to);
 
-// The names of the files (not folders) in folder, in no order; false when
-// it cannot be listed.
-bool FileNamesIn(const std::string& folder, std::vector<std::string>& names);
+// The names of the files and of the folders in folder, in no order, a
+// symbolic link counted as what it names; false when it cannot be listed.
+bool EntriesIn(const std::string& folder, std::vector<std::string>& files,
+               std::vector<std::string>& folders);
+
+// The same for every name of one folder, symbolic links too; "" when it
+// cannot be told.
+std::string FolderIdentity(const std::string& folder);
+
+// path with its last name as the file system holds it: on Win32, whose
+// names ignore case, in the case on disk (a name typed in another case
+// found); natively, and when there is no such file, path itself.
+std::string NameOnDisk(const std::string& path);
 
 // The name as Win32 compares file names, which ignore case: each UTF-16
 // unit uppercased, with no locale taking part. Natively, where case counts,

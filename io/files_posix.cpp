@@ -1,6 +1,7 @@
 // The file system on Linux, where a name is its bytes.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files.h"
 
@@ -25,19 +26,36 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool Readable(const std::string& path) {
+  return access(path.c_str(), R_OK) == 0;
+}
+
 std::string FoldedName(const std::string& name) {
   return name;
 }
 
-bool FileNamesIn(const std::string& folder, std::vector<std::string>& names) {
+std::string NameOnDisk(const std::string& path) {
+  return path;
+}
+
+bool EntriesIn(const std::string& folder, std::vector<std::string>& files,
+               std::vector<std::string>& folders) {
   DIR* listing = opendir(folder.c_str());
   if (listing == nullptr) return false;
   while (const dirent* entry = readdir(listing)) {
-    const std::string path = folder + "/" + entry->d_name;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
     struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-      names.emplace_back(entry->d_name);
+    if (stat((folder + "/" + name).c_str(), &status) != 0) continue;
+    if (S_ISREG(status.st_mode)) files.push_back(name);
+    if (S_ISDIR(status.st_mode)) folders.push_back(name);
   }
   closedir(listing);
   return true;
+}
+
+std::string FolderIdentity(const std::string& folder) {
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0) return "";
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
 }

@@ -2,6 +2,7 @@
 // arguments and the names of files converted from and to the shell's UTF-8
 // (char16_t and wchar_t are the same units there). The console's text is
 // terminal_win32.cpp's to convert, the plug-in's path the loader's.
+#include <io.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -53,16 +54,53 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool FileNamesIn(const std::string& folder, std::vector<std::string>& names) {
+bool Readable(const std::string& path) {
+  return _waccess(Units(Wide(path)), 4) == 0;
+}
+
+bool EntriesIn(const std::string& folder, std::vector<std::string>& files,
+               std::vector<std::string>& folders) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(Units(Wide(folder + "\\*")), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-      names.push_back(Narrow(found.cFileName));
+    const std::string name = Narrow(found.cFileName);
+    if (name == "." || name == "..") continue;
+    ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? folders : files).push_back(name);
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return true;
+}
+
+// The volume and the file index, which a junction or a link shares with
+// the folder it names.
+std::string FolderIdentity(const std::string& folder) {
+  HANDLE handle =
+      CreateFileW(Units(Wide(folder)), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return "";
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(handle, &information) != 0;
+  CloseHandle(handle);
+  if (!known) return "";
+  return std::to_string(information.dwVolumeSerialNumber) + ":" +
+         std::to_string(information.nFileIndexHigh) + ":" +
+         std::to_string(information.nFileIndexLow);
+}
+
+// FindFirstFileW of a name without wildcards finds that one file, and gives
+// its name as stored.
+std::string NameOnDisk(const std::string& path) {
+  const size_t cut = path.find_last_of(PATH_SEPARATORS);
+  const size_t name_at = cut == std::string::npos ? 0 : cut + 1;
+  const std::string name = path.substr(name_at);
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("*?:") != std::string::npos)
+    return path;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Units(Wide(path)), &found);
+  if (search == INVALID_HANDLE_VALUE) return path;
+  FindClose(search);
+  return path.substr(0, name_at) + Narrow(found.cFileName);
 }
 
 // Invariant and not linguistic: simple one-to-one mappings, so a unit stays

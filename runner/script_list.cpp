@@ -2,6 +2,8 @@
 #include "script_list.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "files.h"
 
@@ -12,17 +14,62 @@ bool SameCharacter(char a, char b, bool ignore_case) {
   return ignore_case ? lower(a) == lower(b) : a == b;
 }
 
+bool IsSeparator(char c) {
+  return std::string_view(PATH_SEPARATORS).find(c) != std::string_view::npos;
+}
+
 // The files of folder whose names match pattern, each with prefix, sorted.
 std::vector<std::string> Matching(const std::string& folder, const std::string& prefix,
                                   std::string_view pattern) {
   std::vector<std::string> names;
+  std::vector<std::string> folders;
   std::vector<std::string> found;
-  if (!FileNamesIn(folder.empty() ? "." : folder, names)) return found;
+  if (!EntriesIn(folder.empty() ? "." : folder, names, folders)) return found;
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     if (NameMatches(pattern, name, WINDOWS_NAMES)) found.push_back(prefix + name);
   }
   return found;
+}
+
+// Every *.zel below folder, named from prefix, in name order at each level
+// (a folder's among the files' names), so that the order is that of the
+// relative paths. A folder is walked once: a link back to one walked
+// already, a loop, adds nothing. One that cannot be listed is kept as a
+// name, to be refused as a path that cannot be opened.
+void Walk(const std::string& folder, const std::string& prefix, std::set<std::string>& walked,
+          std::vector<std::string>& found) {
+  const std::string identity = FolderIdentity(folder);
+  if (!identity.empty() && !walked.insert(identity).second) return;
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+  if (!EntriesIn(folder, files, folders)) {
+    found.push_back(folder);
+    return;
+  }
+  std::vector<std::pair<std::string, bool>> entries;
+  for (const std::string& name : files) entries.emplace_back(name, false);
+  for (const std::string& name : folders) entries.emplace_back(name, true);
+  std::sort(entries.begin(), entries.end());
+  for (const auto& [name, is_folder] : entries) {
+    if (is_folder) {
+      Walk(prefix + name, prefix + name + PATH_SEPARATOR, walked, found);
+    } else if (NameMatches("*.zel", name, WINDOWS_NAMES)) {
+      found.push_back(prefix + name);
+    }
+  }
+}
+
+// Names below a folder start from it as given, without a leading "./":
+// "." gives "sub/s.zel".
+std::string PrefixOf(const std::string& folder) {
+  std::string prefix = IsSeparator(folder.back()) ? folder : folder + PATH_SEPARATOR;
+  while (prefix.size() >= 2 && prefix[0] == '.' && IsSeparator(prefix[1])) {
+    size_t rest = 1;
+    while (rest < prefix.size() && IsSeparator(prefix[rest])) ++rest;
+    prefix.erase(0, rest);
+  }
+  return prefix;
 }
 
 // cmd reads "folder\" as folder and a quote (the backslash escaping it),
@@ -36,20 +83,21 @@ bool IsExpectedOutput(const std::string& name) {
   return NameMatches("*.out", name, WINDOWS_NAMES) || NameMatches("*.out.new", name, WINDOWS_NAMES);
 }
 
-// Gives none for a pattern that matches nothing.
+// Gives none for a pattern that matches nothing. A name typed in another
+// case than the file's on Windows becomes the file's, so that the script
+// is judged and recorded under it.
 std::vector<std::string> Expand(const std::string& argument, bool folders) {
   if (folders && IsFolder(argument)) {
-    const bool ends_in_separator =
-        std::string_view(PATH_SEPARATORS).find(argument.back()) != std::string_view::npos;
-    std::vector<std::string> found =
-        Matching(argument, ends_in_separator ? argument : argument + PATH_SEPARATOR, "*.zel");
+    std::set<std::string> walked;
+    std::vector<std::string> found;
+    Walk(argument, PrefixOf(argument), walked, found);
     if (found.empty()) found.push_back(argument);
     return found;
   }
   if (!WINDOWS_NAMES) return {argument};
   const size_t cut = argument.find_last_of(PATH_SEPARATORS);
   const size_t name_at = cut == std::string::npos ? 0 : cut + 1;
-  if (argument.find_first_of("*?", name_at) == std::string::npos) return {argument};
+  if (argument.find_first_of("*?", name_at) == std::string::npos) return {NameOnDisk(argument)};
   const std::string prefix = argument.substr(0, name_at);
   return Matching(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1), prefix,
                   argument.substr(name_at));

@@ -1,8 +1,10 @@
 // The scripts zelhost's arguments name. On Win32 an argument with * or ? in
 // its file name stands for the files it matches, as cmd leaves that to the
-// program; for --check a folder stands for every *.zel in it. Either in name
-// order; a folder without a *.zel stays as it is, to be refused. A pattern
-// that matches nothing is refused. Under --check an expected-output file
+// program, and a name typed in another case for the file's own; for --check
+// a folder stands for every *.zel below it, named from the folder as given
+// ("sub/s.zel" of ".", "tests/sub/s.zel" of "tests"). Either in name order;
+// a folder without a *.zel stays as it is, to be refused. A pattern that
+// matches nothing is refused. Under --check an expected-output file
 // (NAME.out, NAME.out.new, as a wildcard finds them beside the scripts) is
 // set aside, never run.
 #pragma once

@@ -160,7 +160,8 @@ shipped_as_tested() {
 }
 
 shipped_dll_properties() {
-  py pe.artifacts i686-w64-mingw32-objdump "$version" "$work/zip/zeltext.dll" "$w32/QUORVEX.dll" "$w32/zelhost.exe"
+  py pe.artifacts i686-w64-mingw32-objdump "$version" tests/windows_imports.txt "$work/zip/zeltext.dll" \
+    "$w32/QUORVEX.dll" "$w32/zelhost.exe"
 }
 
 # The shipped debug files are the tested ones, which the suites checked
@@ -269,13 +270,14 @@ dirty_release() {
     "$work/dirty/kit" && unpacks "$out/zeltext-$dirty-linux-x86_64.tar.gz" "$work/dirty/tar" || return 1
   tarball=$work/dirty/tar/zeltext-$dirty-linux-x86_64
   cw32=$clone/build/win32/bin
-  py pe.artifacts i686-w64-mingw32-objdump "$dirty" "$work/dirty/zip/zeltext.dll" "$w32/QUORVEX.dll"
+  py pe.artifacts i686-w64-mingw32-objdump "$dirty" tests/windows_imports.txt "$work/dirty/zip/zeltext.dll" "$w32/QUORVEX.dll"
   # The kit's programs are the clone's build, whose debug files lie beside
   # them, and each carries the +dirty version too.
   for f in zeltext.dll QUORVEX.dll zelhost.exe; do
     py files.same_bytes "$work/dirty/kit/$f" "$cw32/$f"
   done
-  py pe.artifacts i686-w64-mingw32-objdump "$dirty" "$cw32/zeltext.dll" "$cw32/QUORVEX.dll" "$cw32/zelhost.exe"
+  py pe.artifacts i686-w64-mingw32-objdump "$dirty" tests/windows_imports.txt "$cw32/zeltext.dll" \
+    "$cw32/QUORVEX.dll" "$cw32/zelhost.exe"
   py elf.artifacts "$dirty" "$tarball/libzeltext.so" "$tarball/libquorvex.so" "$tarball/zelhost"
   py runs.program_version "zelhost $dirty, plug-in $dirty" "$tarball/zelhost"
   py runs.program_version "zelhost $dirty, plug-in $dirty" \

@@ -1,6 +1,8 @@
 // zelhost: a host to try the plug-in in. Loads it by path as a host does,
 // uses the stand-in runtime, and runs scripts or commands typed in.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -32,9 +34,9 @@ std::string Usage() {
              "       zelhost --version\n"
              "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
              "--check compares each script's output with the .out file beside it (a folder:\n"
-             "its *.zel; NAME.out and NAME.out.new are skipped); --update writes those files,\n"
-             "showing the diff of each. A script whose run fails (a crash too) passes only\n"
-             "when its first line is '") +
+             "every *.zel below it; NAME.out and NAME.out.new are skipped); --update writes\n"
+             "those files, showing the diff of each. A script whose run fails (a crash too)\n"
+             "passes only when its first line is '") +
          FAILURE_MARK +
          "'.\n"
          "-j N, --jobs N runs N scripts at once, 1 to " +
@@ -99,13 +101,18 @@ bool CheckableScripts(Options& options) {
   if (!refused.empty()) std::cerr << Usage();
   if (!refused.empty() || !options.commands.empty()) return false;
   if (options.jobs == 0) options.jobs = Processors();
+  // A path that is not there is no script to count: refused, every one.
+  bool runnable = true;
   for (const std::string& script : options.scripts) {
-    if (IsFolder(script)) {
+    if (!Readable(script)) {
+      Report("cannot open " + script + ": " + std::strerror(errno));
+      runnable = false;
+    } else if (IsFolder(script)) {
       Report("no scripts (*.zel) in " + script);
-      return false;
+      runnable = false;
     }
   }
-  return true;
+  return runnable;
 }
 
 // The long options, for a hint when one is typed with a single dash.

@@ -36,13 +36,13 @@ endif()
 file(COPY_FILE "${dir}/crash/b.out.new" "${dir}/crash/b.out")
 zelhost_in(crash ${crash} --check .)
 expect("--check of the crash folder" STATUS 1
-  OUT "^[.][/\\\\]b.zel: its run failed[^\n]*; its standard error:\n  b.zel:4: the plug-in crashed in User6[^\n]*\n[.][/\\\\]b.zel: what it gave is in [.][/\\\\]b.out.new\n2 of 3 scripts gave their expected output\n$")
+  OUT "^b.zel: its run failed[^\n]*; its standard error:\n  b.zel:4: the plug-in crashed in User6[^\n]*\nb.zel: what it gave is in b.out.new\n2 of 3 scripts gave their expected output\n$")
 
 # Marked, the crash is b's expected output, and passes again: the address
 # and the code are not compared (here the .out has the other build's).
 file(WRITE "${dir}/crash/b.zel" "# zelhost: fails\ntext T = \"x\"\nUser6(\"T\", \"A\")\n")
 zelhost_in(crash ${crash} --update .)
-expect("--update of the marked crash" STATUS 0 OUT "wrote [.][/\\\\]b.out\nexpected output of 3 of 3")
+expect("--update of the marked crash" STATUS 0 OUT "\nwrote b.out\nexpected output of 3 of 3")
 file(READ "${dir}/crash/b.out" recorded)
 string(REGEX REPLACE "at address 0x10 \\([^)\n]*\\)" "at address 0x4 (SIGBUS)" recorded "${recorded}")
 file(WRITE "${dir}/crash/b.out" "${recorded}")
@@ -51,6 +51,46 @@ expect("--check of the marked crash" STATUS 0 OUT "^3 of 3 scripts gave their ex
 # A plain run still stops at the crash.
 zelhost_in(crash ${crash} b.zel a.zel)
 expect("a plain run of the crash" STATUS 3 OUT "> User6[^\n]*\n$" ERR "b.zel:3: the plug-in crashed")
+
+# A folder is a tree: every *.zel below it, in the order of their paths,
+# named from the folder as given (never "./sub/s.zel"), one verdict from the
+# folder, its parent and the root; a link back up is not followed round,
+# and the .out files beside the scripts are no scripts.
+set(sep "[/\\\\]")
+file(MAKE_DIRECTORY "${dir}/Baum/sub/tiefer")
+file(WRITE "${dir}/Baum/top.zel" "int N = 1\nshow N\n")
+file(WRITE "${dir}/Baum/sub/s.zel" "int N = 2\nshow N\n")
+file(WRITE "${dir}/Baum/sub/tiefer/d.zel" "int N = 3\nshow N\n")
+file(CREATE_LINK .. "${dir}/Baum/sub/tiefer/hoch" SYMBOLIC)
+zelhost_in(. --update Baum)
+expect("--update of a tree" STATUS 0
+  OUT "^wrote Baum${sep}sub${sep}s.out\nwrote Baum${sep}sub${sep}tiefer${sep}d.out\nwrote Baum${sep}top.out\nexpected output of 3 of 3 ")
+file(WRITE "${dir}/Baum/sub/tiefer/d.out" "changed\n")
+set(tree_failure "^(${sep}?[^\n]*${sep})?sub${sep}tiefer${sep}d.zel: its output differs from [^\n]*d.out:\n.*\n2 of 3 scripts gave their expected output\n$")
+foreach(from "Baum|." ".|Baum" "/|${dir}/Baum")
+  string(REPLACE "|" ";" from "${from}")
+  list(GET from 0 folder)
+  list(GET from 1 given)
+  execute_process(COMMAND ${emulator} "${SHELL}" --check --junit "${dir}/tree.xml" "${given}"
+    WORKING_DIRECTORY "${dir}/${folder}" INPUT_FILE /dev/null
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  string(REPLACE "\r" "" out "${out}")
+  set(ran "--check --junit tree.xml ${given} in ${folder}")
+  expect("--check ${given} of a tree" STATUS 1 OUT "${tree_failure}")
+  if(given STREQUAL ".")
+    if(NOT out MATCHES "^sub${sep}tiefer${sep}d.zel: ")
+      message(FATAL_ERROR "--check . names the script from the folder given:\n${out}")
+    endif()
+    execute_process(COMMAND "${PYTHON}" "${JUNIT_READ}" "${dir}/tree.xml" OUTPUT_VARIABLE cases)
+    if(NOT cases MATCHES "^3 cases, 1 failures\nfailure sub${sep}tiefer${sep}d.zel: ")
+      message(FATAL_ERROR "the report of --check . reads back as:\n${cases}")
+    endif()
+  endif()
+endforeach()
+file(READ "${dir}/Baum/sub/tiefer/d.out.new" got)
+file(WRITE "${dir}/Baum/sub/tiefer/d.out" "${got}")
+zelhost_in(Baum/sub --check ..)
+expect("--check .. of a tree" STATUS 0 OUT "^3 of 3 scripts gave their expected output\n$")
 
 # -j: the same output, and the same .out.new, as one at a time.
 file(GLOB examples "${EXAMPLES}/*.zel" "${EXAMPLES}/*.out")
@@ -118,9 +158,45 @@ expect("--check ${s1}" STATUS 0 OUT "^1 of 1 scripts gave their expected output\
   ERR "^zelhost: skipped s1.out: an expected output, not a script\n")
 zelhost_in(. --check s1.out)
 expect("--check s1.out" STATUS 2 ERR "^zelhost: skipped s1.out[^\n]*\nzelhost: --check or --update without a script\n")
+# Without --check it is a script like any other, run, not passed over for
+# standard input.
+zelhost_in(. s1.out)
+expect("a plain run of s1.out" STATUS 1 OUT "^== s1.out\n> == s1.zel\n" ERR "^s1.out:1: ")
+# On Windows an expected output in another case than typed is one too.
+if(EMULATOR)
+  file(RENAME "${dir}/s1.out" "${dir}/S1.OUT")
+  zelhost_in(. --check s1.out "S1*")
+  expect("--check of S1.OUT" STATUS 0 OUT "^1 of 1 scripts gave their expected output\n$"
+    ERR "^zelhost: skipped S1.OUT: [^\n]*\nzelhost: skipped S1.OUT: [^\n]*\n$")
+endif()
+
+# A path that is not there is refused, every one, and nothing runs.
+zelhost_in(. --check s1.zel nicht.zel "nicht da")
+expect("--check of paths that are not there" STATUS 2 OUT "^$"
+  ERR "^zelhost: cannot open nicht.zel: No such file or directory\nzelhost: cannot open nicht da: No such file or directory\n$")
 
 # Windows leaves wildcards to zelhost, and cmd a quote after a backslash.
 if(EMULATOR)
+  # A name typed in another case, or found by a wildcard, is judged and
+  # recorded as the file is named on disk, beyond ASCII too.
+  file(MAKE_DIRECTORY "${dir}/Fall")
+  file(WRITE "${dir}/Fall/Łódź preise.zel" "int N = 4\nshow N\n")
+  zelhost_in(. --update "FALL\\ŁÓDŹ PREISE.ZEL")
+  expect("--update in another case" STATUS 0 OUT "^wrote FALL\\\\Łódź preise.out\n")
+  file(READ "${dir}/Fall/Łódź preise.out" recorded)
+  if(NOT recorded MATCHES "^== Łódź preise.zel\r?\n")
+    message(FATAL_ERROR "--update recorded another name than the file's:\n${recorded}")
+  endif()
+  file(WRITE "${dir}/Fall/Łódź preise.out" "changed\n")
+  foreach(typed "fall\\łódź PREISE.zel" "Fall\\Ł*.ZEL")
+    zelhost_in(. --check "${typed}")
+    expect("--check ${typed}" STATUS 1
+      OUT "^[Ff]all\\\\Łódź preise.zel: its output differs from [Ff]all\\\\Łódź preise.out:\n")
+  endforeach()
+  file(GLOB left RELATIVE "${dir}/Fall" "${dir}/Fall/*")
+  if(NOT left STREQUAL "Łódź preise.out;Łódź preise.out.new;Łódź preise.zel")
+    message(FATAL_ERROR "--check in another case left: ${left}")
+  endif()
   zelhost_in(. --check "*.txt")
   expect("a wildcard that matches nothing" STATUS 2 ERR "^zelhost: no file matches \\*.txt\n$")
   zelhost_in(. --check "examples\"")
