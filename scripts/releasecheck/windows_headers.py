@@ -10,9 +10,10 @@ import subprocess
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-from .imports import WINDOWS, read_table
+from .windows import VERSIONS, WINDOWS, read_table
 
-WIN32_WINNT = {"XP": 0x0501, "Vista": 0x0600, "7": 0x0601, "8": 0x0602, "8.1": 0x0603, "10": 0x0A00}
+# The headers' _WIN32_WINNT of each Windows: its version, major and minor.
+WIN32_WINNT = {windows: major << 8 | minor for windows, (major, minor) in VERSIONS.items()}
 # The oldest _WIN32_WINNT the headers build for: declared there is declared
 # whatever the Windows.
 UNGUARDED = 0x0400
