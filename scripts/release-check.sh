@@ -9,9 +9,10 @@
 # ends of every text file), then the kit's zelhost.exe --check
 # examples\*.zel, unpacked, under Wine (and with Wine posing as the oldest
 # Windows promised), and the Linux kit's ./zelhost --check examples in the
-# unpacked tarball. Its first step runs the checks' own cases (pytest), its
-# last holds the list of checks that must have run. With a tally file,
-# appends "release PASSED FAILED" and "pytest PASSED FAILED".
+# unpacked tarball, and again in a root folder of glibc's files alone. Its
+# first step runs the checks' own cases (pytest), its last holds the list of
+# checks that must have run. With a tally file, appends "release PASSED
+# FAILED" and "pytest PASSED FAILED".
 #
 # A clone holds only what is committed. With uncommitted changes (or outside
 # a git checkout, which it says) it releases two copies of the working tree instead, each
@@ -258,6 +259,12 @@ linux_kit_checks_examples() {
   py runs.linux_kit_examples "$tarball_dir" examples
 }
 
+# The same in a root folder of glibc's files alone, under chroot: the kit
+# needs no library that a system may lack or name otherwise.
+linux_kit_checks_examples_on_glibc_alone() {
+  py glibc_only.kit_examples "$tarball_dir" examples "$root/$work"
+}
+
 # What DIRTY=1 released from the clone: every binary, README and name
 # carries VERSION+dirty, and there is no source archive.
 dirty_release() {
@@ -333,6 +340,7 @@ check "each kit's manual holds every option and exit status its zelhost --help g
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
 check "the same under Wine posing as the kit's oldest Windows, then the plug-in's" kit_checks_examples_as_oldest
 check "Linux kit's zelhost --check examples in the unpacked tarball" linux_kit_checks_examples
+check "the same in a root folder of glibc's files alone (chroot)" linux_kit_checks_examples_on_glibc_alone
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 check "every check that must run ran" every_check_ran
 finish "$tally"

@@ -71,6 +71,6 @@ def readme_files(version, zip_readme, kit_readme, tar_readme, readme_md, table, 
     problems += texts.lacks(kit_readme, "sha256sum -c", "On Linux")
     problems += texts.holds(kit_readme, *MANUAL) + texts.holds(tar_readme, *MANUAL)
     problems += texts.holds(tar_readme, "sha256sum -c", "./zelhost --check examples", ok, LINUX_KIT_WARNING,
-                            f"glibc {zelhost.get('GLIBC')} or later", f"GLIBCXX_{zelhost.get('GLIBCXX')}")
+                            f"glibc {zelhost.get('GLIBC')} or later and nothing else")
     problems += texts.lacks(tar_readme, "certutil", "On Windows")
     return problems
