@@ -90,7 +90,8 @@ def same_text(a, b):
     return [] if text_of(a) == _bytes(b).decode("utf-8", "replace") else [f"{a} does not hold the text of {b}"]
 
 
-MARKDOWN = re.compile(r"^ *\||\| *$|`|^#|^```|^~~~|\*\*|\]\(")
+# Strong emphasis opens with ** before a letter: C's VarDef** def is code.
+MARKDOWN = re.compile(r"^ *\||\| *$|`|^#|^```|^~~~|\*\*(?=[^\s*])|\]\(")
 
 
 # A list item's mark and the blanks after it ("-   ", "12. ").
@@ -120,7 +121,8 @@ def plain_text(path):
     emphasis, links), lines of at most 80 characters, and code that reads
     as typed: no run of blanks inside a sentence (a code span's line break
     and indent) and no double quote in double quotes. A pipe
-    inside a line is text (zelhost | tee log)."""
+    inside a line is text (zelhost | tee log), and so is a pointer to a
+    pointer (VarDef** def)."""
     lines = text_of(path).split("\n")
     problems = []
     marked = [f"{n}:{line}" for n, line in enumerate(lines, 1) if MARKDOWN.search(line)]

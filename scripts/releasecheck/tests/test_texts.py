@@ -69,8 +69,9 @@ def test_markdown_left_in_a_plain_text_is_named(odd, line, fault):
     assert texts.plain_text(path) == [f"{path}: {fault}"]
 
 
-def test_plain_text_with_a_pipe_and_80_letters_passes(odd):
-    assert texts.plain_text(lines(odd / "README.txt", TOP, "zelhost | tee log", "é" * 80)) == []
+def test_plain_text_with_a_pipe_code_and_80_letters_passes(odd):
+    code = "    int32_t QVFindVar(VarRef* ref, VarDef** def, int32_t, int32_t);"
+    assert texts.plain_text(lines(odd / "README.txt", TOP, "zelhost | tee log", code, "é" * 80)) == []
 
 
 def test_blanks_that_align_columns_pass_and_those_inside_an_item_are_named(odd):
