@@ -13,8 +13,8 @@ function(zel_pdb target def)
   set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER "sh;${launcher};${ZEL_CLANGXX}"
                                              LINK_DEPENDS "${def};${launcher}")
   # lld names paths from "." (pdbsourcepath) rather than the link's folder.
-  target_link_options(${target} PRIVATE ${def_path}
-    "LINKER:--pdb=$<PATH:RELATIVE_PATH,$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb,${here}>"
+  zel_link_path(pdb_path ${target} $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb)
+  target_link_options(${target} PRIVATE ${def_path} "LINKER:--pdb=${pdb_path}"
     "LINKER:--Xlink=-pdbaltpath:$<TARGET_FILE_BASE_NAME:${target}>.pdb"
     "LINKER:--Xlink=-pdbsourcepath:.")
 endfunction()

@@ -197,6 +197,12 @@ plugin_fortified() {
     "$nat/libzeltext.so.map" build/native
 }
 
+# The plug-in's code comes out the same without _FORTIFY_SOURCE; the
+# others import the checking forms their own objects call.
+shipped_fortified() {
+  py fortify.shipped_fortified build/native "$nat" "$tarball_dir/zelhost" "$tarball_dir/libquorvex.so"
+}
+
 archive_contents() {
   py contents.archive_contents "$version" "$work/zip" "$work/kit" "$tarball_dir" .
 }
@@ -231,6 +237,13 @@ text_files() {
 shipped_readmes() {
   py readmes.readme_files "$version" "$work/zip/README.txt" "$work/kit/README.txt" "$tarball_dir/README.txt" \
     README.md tests/windows_imports.txt tests/linux_versions.txt examples
+}
+
+# Each against its own zelhost's --help, the kit's under Wine.
+kit_manuals() {
+  py manual.manual_holds_help "$tarball_dir/README.txt" "$tarball_dir/zelhost"
+  py manual.manual_holds_help "$work/kit/README.txt" sh -c 'cd "$1" && "$2" "$3" zelhost.exe "$4"' - "$work/kit" \
+    "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix"
 }
 
 kit_checks_examples() {
@@ -318,10 +331,12 @@ check "shipped zeltext.pdb is the DLL's, with User5 and User6" shipped_pdb
 check "shipped .so's properties" shipped_so_properties
 check "shipped plug-ins without symbol tables" shipped_stripped
 check "plug-in's objects call no unfortified function" plugin_fortified
+check "shipped zelhost and libquorvex.so built with _FORTIFY_SOURCE" shipped_fortified
 check "licence and changelog in every archive, the examples in the kit, no stand-in in the deploy zip" archive_contents
 check "notices cover every file of others linked in and every header library compiled in" notices_cover_links
 check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in the tarballs" text_files
 check "README.txt files plain text, each with its own steps" shipped_readmes
+check "each kit's manual holds every option and exit status its zelhost --help gives" kit_manuals
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
 check "the same under Wine posing as the kit's oldest Windows, then the plug-in's" kit_checks_examples_as_oldest
 check "Linux kit's zelhost --check examples in the unpacked tarball" linux_kit_checks_examples
