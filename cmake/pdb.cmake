@@ -3,8 +3,9 @@
 # the name and address of every function of external linkage); the module's
 # CodeView record names the PDB by its bare file name, where a debugger
 # looks beside the module or on its symbol path. The link's command line
-# goes into the PDB, so every path on it is relative: the .def and the map
-# are given from the folder the link runs in.
+# goes into the PDB, so every path of the tree on it is relative: the .def,
+# the map and the PDB are given from the folder the link runs in (the
+# toolchain's own stay absolute, the same on every machine).
 find_program(ZEL_CLANGXX NAMES clang++-14 clang++ REQUIRED)
 function(zel_pdb target def)
   set(here ${CMAKE_CURRENT_BINARY_DIR})

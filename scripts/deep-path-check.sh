@@ -19,8 +19,10 @@ mkdir -p "$logs"
 top=$(mktemp -d "${TMPDIR:-/tmp}/zel-deep-XXXXXX") || exit 1
 trap 'rm -rf "$top"' EXIT
 deep=$top
-for folder in "My Projects" "Käse, Ünterordner für die Überprüfung der Pfade" \
-  "Ärger mit Leerzeichen und Umlauten öäü" "noch eine Ebene tiefer ÄÖÜ ß" \
+# The comma takes a word's place: from 205 characters on, the Win32 tests'
+# deepest working folder passes the 260 (MAX_PATH) Wine starts a program in.
+for folder in "My Projects" "Käse Ünterordner für die Überprüfung der Pfade" \
+  "Ärger mit Leerzeichen, Umlauten öäü" "noch eine Ebene tiefer ÄÖÜ ß" \
   "zeltext – die Prüfung im tiefen Ordner"; do
   deep=$deep/$folder
 done
