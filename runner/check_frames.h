@@ -16,6 +16,7 @@ constexpr char ERRORS = 'E';       // and on standard error
 constexpr char CRASH = 'C';        // the crash line, after which the worker ends
 constexpr char DONE = 'D';         // "0", or "1" when the run failed
 constexpr char NOT_OPENED = 'N';   // why the script cannot be opened
+constexpr char TIMED_OUT = 'T';    // it ran past its limit, after which the worker ends
 constexpr char MARKED = 'M';       // its first line marks it as meant to fail (empty)
 constexpr size_t HEADER_MAX = 24;  // "K " and the digits of a length, "\n"
 // Of a frame's payload; a reader refuses a longer one rather than make room

@@ -14,12 +14,23 @@
 #include "check_frames.h"
 #include "check_worker.h"
 #include "child_process.h"
+#include "time_limit.h"
 
 namespace {
 
+// A worker ends itself at a script's limit, once it has sent what the
+// script gave; its parent ends one that still runs this much later (one
+// stopped, or starved of a processor).
+constexpr std::chrono::seconds GRACE{10};
+
 struct Worker {
+  explicit Worker(unsigned timeout)
+      : limit(timeout == 0 ? std::chrono::seconds(0) : std::chrono::seconds(timeout) + GRACE,
+              [this] { child.Kill(); }) {}
+
   ChildProcess child;
   FrameReader frames{[this](char* buffer, size_t size) { return child.Read(buffer, size); }};
+  TimeLimit limit;  // last: its thread goes before the child it may end
 };
 
 class Pool {
@@ -46,7 +57,7 @@ class Pool {
 std::unique_ptr<Worker> Pool::Start(std::string& why) {
   std::vector<std::string> arguments = workers_.options;
   arguments.emplace_back(WORKER_OPTION);
-  auto worker = std::make_unique<Worker>();
+  auto worker = std::make_unique<Worker>(workers_.timeout);
   const std::lock_guard<std::mutex> lock(starting_);
   if (!worker->child.Start(workers_.program, arguments, why)) return nullptr;
   return worker;
@@ -63,24 +74,29 @@ ScriptRun Pool::Run(std::unique_ptr<Worker>& worker, const std::string& script) 
     run.why = "cannot start " + workers_.program + " to run " + script + ": " + why;
     return run;
   }
+  worker->limit.Start();
   worker->child.Write(Frame(frame::SCRIPT, script));
   char kind = 0;
   std::string payload;
-  while (worker->frames.Next(kind, payload)) {
+  bool done = false;
+  while (!done && !run.timed_out && worker->frames.Next(kind, payload)) {
     if (kind == frame::OUTPUT) run.output += payload;
     if (kind == frame::ERRORS || kind == frame::CRASH) run.errors += payload;
     if (kind == frame::MARKED) run.marked = true;
-    if (kind == frame::DONE) {
-      run.status = payload == "0" ? 0 : 1;
-      return run;
-    }
+    if (kind == frame::DONE) run.status = payload == "0" ? 0 : 1;
     if (kind == frame::NOT_OPENED) {
       run.opened = false;
       run.why = payload;
-      return run;
     }
+    done = kind == frame::DONE || kind == frame::NOT_OPENED;
+    run.timed_out = kind == frame::TIMED_OUT;
   }
-  // It ended with the script, by a crash or otherwise: its status is the run's.
+  const bool in_time = worker->limit.Stop();
+  if (done && in_time) return run;
+  run.timed_out = run.timed_out || !in_time;
+  // It ended with the script, by a crash or otherwise: its status is the
+  // run's. One past the limit is ended here too, should it not end itself.
+  if (run.timed_out) worker->child.Kill();
   run.status = worker->child.Wait();
   worker.reset();
   return run;

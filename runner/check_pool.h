@@ -1,6 +1,7 @@
 // Runs --check's scripts in workers (check_worker.h), N at once, and hands
 // each run back in the order of the scripts, so that what is printed does
-// not depend on N. A worker that crashed is replaced by a fresh one.
+// not depend on N. A worker that crashed or ran past the time limit is
+// replaced by a fresh one.
 #pragma once
 
 #include <functional>
@@ -9,11 +10,12 @@
 
 struct ScriptRun {
   bool opened = true;
-  std::string why;      // it could not be opened, or no worker could run it
-  std::string output;   // its standard output
-  std::string errors;   // its standard error, the crash line last if it crashed
-  int status = 0;       // its exit status, as zelhost run on it alone gives it
-  bool marked = false;  // its first line marks it as meant to fail
+  std::string why;         // it could not be opened, or no worker could run it
+  std::string output;      // its standard output
+  std::string errors;      // its standard error, the crash line last if it crashed
+  int status = 0;          // its exit status, as zelhost run on it alone gives it
+  bool marked = false;     // its first line marks it as meant to fail
+  bool timed_out = false;  // it ran past the limit, and was ended
   double seconds = 0;
 };
 
@@ -21,6 +23,7 @@ struct Workers {
   std::string program;               // zelhost itself
   std::vector<std::string> options;  // --plugin and --strict as given
   unsigned jobs = 1;
+  unsigned timeout = 0;  // seconds a script may run, 0 for no limit
 };
 
 // Calls judge for each script in order, on the calling thread.

@@ -1,22 +1,59 @@
 // Runs the scripts a --check parent names, sending their output in frames.
 #include "check_worker.h"
 
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 
 #include "check_frames.h"
 #include "child_process.h"
 #include "failure_mark.h"
+#include "time_limit.h"
 
 namespace {
 
-// A stream whose every flush is one frame, kept in unsent until the script
-// ends: the session flushes before each plug-in call, so that the crash
-// guard can send them all should the call crash, and the parent is woken
-// once for each script, not for each line.
+// The frames of the script that runs, kept until it ends and then sent
+// whole, so that the parent is woken once for each script, not for each
+// line. Should the script crash or run past its limit, what it has given
+// so far goes first: the crash guard's handler reads them as they are, the
+// time limit's thread takes the lock.
+class Outbox {
+ public:
+  explicit Outbox(intptr_t channel) : channel_(channel) {}
+
+  void Add(const std::string& frame) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    unsent_ += frame;
+  }
+  // Sends what is held and last; false when the parent is gone.
+  bool Send(const std::string& last) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    unsent_ += last;
+    const bool sent = WriteChannel(channel_, unsent_.data(), unsent_.size());
+    unsent_.clear();
+    return sent;
+  }
+  // Only writes, for the crash guard's handler.
+  static void SendCrashLine(void* context, const char* line, size_t length) {
+    const Outbox& outbox = *static_cast<const Outbox*>(context);
+    WriteChannel(outbox.channel_, outbox.unsent_.data(), outbox.unsent_.size());
+    char header[frame::HEADER_MAX];
+    WriteChannel(outbox.channel_, header, FrameHeader(frame::CRASH, length, header));
+    WriteChannel(outbox.channel_, line, length);
+  }
+
+ private:
+  const intptr_t channel_;
+  std::mutex mutex_;
+  std::string unsent_;
+};
+
+// A stream whose every flush is one frame in the outbox: the session
+// flushes before each plug-in call and each read, so that what came before
+// is sent should the call crash or the read never end.
 class FrameBuffer : public std::streambuf {
  public:
-  FrameBuffer(std::string& unsent, char kind) : unsent_(unsent), kind_(kind) {}
+  FrameBuffer(Outbox& outbox, char kind) : outbox_(outbox), kind_(kind) {}
 
  protected:
   int_type overflow(int_type c) override {
@@ -29,64 +66,50 @@ class FrameBuffer : public std::streambuf {
   }
   int sync() override {
     if (pending_.empty()) return 0;
-    unsent_ += Frame(kind_, pending_);
+    outbox_.Add(Frame(kind_, pending_));
     pending_.clear();
     return 0;
   }
 
  private:
-  std::string& unsent_;
+  Outbox& outbox_;
   char kind_;
   std::string pending_;
 };
-
-// What a crash line is sent after: the frames of the script so far, which
-// are whole whenever a plug-in call runs.
-struct Channel {
-  intptr_t to_parent;
-  std::string unsent;
-};
-
-// Only writes, for the crash guard's handler.
-void SendCrashLine(void* context, const char* line, size_t length) {
-  const Channel& channel = *static_cast<const Channel*>(context);
-  WriteChannel(channel.to_parent, channel.unsent.data(), channel.unsent.size());
-  char header[frame::HEADER_MAX];
-  WriteChannel(channel.to_parent, header, FrameHeader(frame::CRASH, length, header));
-  WriteChannel(channel.to_parent, line, length);
-}
-
-bool Send(intptr_t channel, std::string& unsent) {
-  const bool sent = WriteChannel(channel, unsent.data(), unsent.size());
-  unsent.clear();
-  return sent;
-}
 
 }  // namespace
 
 int RunCheckWorker(const WorkerHost& host) {
   EndWithParent();
-  Channel channel{TakeStandardOutput(), ""};
-  std::string& unsent = channel.unsent;
-  host.crash_line_to(SendCrashLine, &channel);
-  FrameBuffer out_frames(unsent, frame::OUTPUT);
-  FrameBuffer error_frames(unsent, frame::ERRORS);
+  Outbox outbox(TakeStandardOutput());
+  host.crash_line_to(Outbox::SendCrashLine, &outbox);
+  // A script past its limit may be anywhere, in a plug-in call that never
+  // returns too: this thread sends what it gave and ends the worker.
+  TimeLimit limit(std::chrono::seconds(host.timeout), [&outbox, &host] {
+    outbox.Send(Frame(frame::TIMED_OUT, std::to_string(host.timeout)));
+    EndNow(1);
+  });
+  FrameBuffer out_frames(outbox, frame::OUTPUT);
+  FrameBuffer error_frames(outbox, frame::ERRORS);
   std::ostream out(&out_frames);
   std::ostream err(&error_frames);
   FrameReader requests(ReadStandardInput);
   char kind = 0;
   std::string script;
   while (requests.Next(kind, script) && kind == frame::SCRIPT) {
+    limit.Start();
     std::string why;
     bool failed = false;
-    const WorkerOutput to{out, err, [&unsent](const std::string& line) {
-                            if (IsFailureMark(line)) unsent += Frame(frame::MARKED, "");
+    const WorkerOutput to{out, err, [&outbox](const std::string& line) {
+                            if (IsFailureMark(line)) outbox.Add(Frame(frame::MARKED, ""));
                           }};
     const bool opened = host.run(script, to, failed, why);
     out.flush();
     err.flush();
-    unsent += opened ? Frame(frame::DONE, failed ? "1" : "0") : Frame(frame::NOT_OPENED, why);
-    if (!Send(channel.to_parent, unsent)) return 1;
+    limit.Stop();
+    if (!outbox.Send(opened ? Frame(frame::DONE, failed ? "1" : "0")
+                            : Frame(frame::NOT_OPENED, why)))
+      return 1;
   }
   return 0;
 }

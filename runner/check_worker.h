@@ -31,6 +31,7 @@ struct WorkerHost {
   // From then on a crash line goes to write(context, line, length), from a
   // signal handler or exception filter, instead of to standard error.
   std::function<void(void (*write)(void*, const char*, size_t), void* context)> crash_line_to;
+  unsigned timeout = 0;  // seconds a script may run, 0 for no limit
 };
 
 // Serves the scripts of its standard input until it ends; gives the exit status.

@@ -27,6 +27,8 @@ class ChildProcess {
   size_t Read(char* buffer, size_t size) const;
   // Closes its input and gives its exit status (128 + the signal that ended it).
   int Wait();
+  // Ends it at once, from any thread, while it has not been waited for.
+  void Kill() const;
 
  private:
   intptr_t input_ = -1;  // a file descriptor, or on Windows a HANDLE

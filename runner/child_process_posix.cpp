@@ -129,6 +129,10 @@ int ChildProcess::Wait() {
   return status_;
 }
 
+void ChildProcess::Kill() const {
+  if (process_ >= 0) kill(static_cast<pid_t>(process_), SIGKILL);
+}
+
 intptr_t TakeStandardOutput() {
   const int channel = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   dup2(STDERR_FILENO, STDOUT_FILENO);

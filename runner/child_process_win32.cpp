@@ -162,6 +162,10 @@ int ChildProcess::Wait() {
   return status_;
 }
 
+void ChildProcess::Kill() const {
+  if (process_ != -1) TerminateProcess(Handle(process_), 1);
+}
+
 intptr_t TakeStandardOutput() {
   HANDLE channel = nullptr;
   DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_OUTPUT_HANDLE), GetCurrentProcess(),

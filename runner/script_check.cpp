@@ -24,7 +24,8 @@ struct Captured {
   std::string output;  // as the expected files hold it
   std::string errors;  // its standard error part
   bool failed = false;
-  bool marked = false;  // its first line says it is meant to fail
+  bool marked = false;    // its first line says it is meant to fail
+  std::string timed_out;  // how long it ran before it was ended, "" if it ended
 };
 
 // What a verdict prints: on standard output, and zelhost's own reports.
@@ -33,13 +34,16 @@ struct Shown {
   std::ostringstream err;
 };
 
-Captured Capture(const ScriptRun& run) {
+// A run past the limit never exited: what it gave ends with how long it ran.
+Captured Capture(const ScriptRun& run, unsigned timeout) {
   Captured captured;
-  captured.failed = run.status != 0;
+  captured.failed = run.status != 0 || run.timed_out;
   captured.marked = run.marked;
   captured.errors = run.errors;
-  captured.output = run.output + "--- standard error\n" + run.errors + "--- exit status " +
-                    std::to_string(run.status) + "\n";
+  if (run.timed_out) captured.timed_out = "timed out after " + std::to_string(timeout) + " s";
+  const std::string end =
+      run.timed_out ? captured.timed_out : "exit status " + std::to_string(run.status);
+  captured.output = run.output + "--- standard error\n" + run.errors + "--- " + end + "\n";
   return captured;
 }
 
@@ -53,6 +57,7 @@ std::string KeepGot(const std::string& expected_file, const std::string& output)
 
 // "" when the run's verdict is the one its mark says it is meant to give.
 std::string WrongVerdict(const Captured& run) {
+  if (!run.timed_out.empty()) return run.timed_out + " (--timeout)";
   const std::string mark = std::string(" (") + FAILURE_MARK + ")";
   if (run.failed && !run.marked)
     return "its run failed, and its first line does not mark it as meant to fail" + mark;
@@ -132,6 +137,11 @@ int CheckOne(const std::string& script, const Captured& run, Shown& shown) {
     shown.out << script << ": " << wrong << (run.errors.empty() ? "\n" : "; its standard error:\n");
     ShowErrors(shown.out, run.errors);
   }
+  // Cut short where the limit struck, its output is no one's to compare.
+  if (!run.timed_out.empty()) {
+    shown.out << script << ": " << KeepGot(ExpectedFile(script), run.output) << "\n";
+    return 1;
+  }
   const int held =
       Compare(script, ExpectedFile(script), run.output, !wrong.empty(), shown.out, shown.err);
   return std::max(held, wrong.empty() ? 0 : 1);
@@ -154,6 +164,7 @@ std::vector<std::string> WorkerOptions(const CheckOptions& options) {
   std::vector<std::string> given;
   if (!options.plugin.empty()) given = {"--plugin", options.plugin};
   if (options.strict) given.emplace_back("--strict");
+  given.insert(given.end(), {"--timeout", std::to_string(options.timeout)});
   return given;
 }
 
@@ -193,7 +204,7 @@ int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& op
   long as_expected = 0;
   int status = 0;
   std::vector<JunitCase> cases;
-  const Workers workers{OwnProgram(), WorkerOptions(options), options.jobs};
+  const Workers workers{OwnProgram(), WorkerOptions(options), options.jobs, options.timeout};
   RunScripts(scripts, workers, [&](size_t index, const ScriptRun& run) {
     const std::string& script = scripts[index];
     Shown shown;
@@ -202,7 +213,7 @@ int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& op
     if (!run.opened) {
       shown.err << ReportLine(run.why);
     } else {
-      captured = Capture(run);
+      captured = Capture(run, options.timeout);
       one = options.update ? UpdateOne(script, captured, shown) : CheckOne(script, captured, shown);
     }
     if (one == 0) ++as_expected;

@@ -13,12 +13,18 @@
 
 #include "failure_mark.h"
 
+// Seconds a script may run by default: a script of thousands of calls takes
+// well under one, so only a hang comes near, and a CI job with one is told
+// which script hung in half a minute, not at its own limit with nothing said.
+constexpr unsigned TIMEOUT_DEFAULT = 30;
+
 struct CheckOptions {
   bool update = false;
   bool strict = false;
-  std::string plugin;  // as given; "" for the one beside zelhost
-  unsigned jobs = 1;   // scripts run at once
-  std::string junit;   // the JUnit XML report to write, "" for none
+  std::string plugin;                  // as given; "" for the one beside zelhost
+  unsigned jobs = 1;                   // scripts run at once
+  std::string junit;                   // the JUnit XML report to write, "" for none
+  unsigned timeout = TIMEOUT_DEFAULT;  // seconds a script may run, 0 for no limit
 };
 
 // Gives the exit status: 0 when every script gave its expected output (or,
@@ -27,7 +33,9 @@ struct CheckOptions {
 // script cannot be opened. What a script gave when it did not pass is left
 // beside its expected file as NAME.out.new, and removed when it passes.
 // A script's crash is its run's outcome, as zelhost run on it alone ends
-// (status 3). What goes wrong outside the scripts is reported as zelhost's
+// (status 3); so is a run past the time limit, which fails whatever its
+// mark, since what it gave depends on when it was ended, and is never
+// written as expected. What goes wrong outside the scripts is reported as zelhost's
 // own errors. Whatever jobs is, the verdicts come in the scripts' order.
 int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& options,
                  std::ostream& out);

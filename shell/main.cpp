@@ -25,12 +25,13 @@
 namespace {
 
 constexpr unsigned JOBS_MAX = 9999;
+constexpr unsigned TIMEOUT_MAX = 86400;  // a day: more is no limit a person means
 
 std::string Usage() {
   return std::string(
              "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
              "       zelhost [--plugin PATH] [--strict] [-j N] [--junit FILE]\n"
-             "               --check|--update SCRIPT ...\n"
+             "               [--timeout SECONDS] --check|--update SCRIPT ...\n"
              "       zelhost --version\n"
              "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
              "--check compares each script's output with the .out file beside it (a folder:\n"
@@ -44,6 +45,11 @@ std::string Usage() {
          " (default: the number of\n"
          "processors); what is printed is the same for any N. --junit FILE writes a\n"
          "JUnit XML report when the run ends; an earlier FILE is removed as it starts.\n"
+         "--timeout SECONDS ends a script that runs longer, which then fails, marked\n"
+         "or not; 0 is no limit, the default " +
+         std::to_string(TIMEOUT_DEFAULT) +
+         ": a script of thousands of calls takes\n"
+         "well under a second, so only a hang comes near.\n"
          "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
          "--strict makes a call that prints a note fail its line.\n"
          "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
@@ -67,6 +73,8 @@ struct Options {
   bool worker = false;  // a --check worker (check_worker.h)
   unsigned jobs = 0;    // 0 until given
   std::string junit;
+  unsigned timeout = TIMEOUT_DEFAULT;
+  bool timeout_given = false;
 };
 
 unsigned Processors() {
@@ -80,6 +88,14 @@ bool ReadJobs(const std::string& text, unsigned& jobs) {
     return false;
   jobs = static_cast<unsigned>(std::stoul(text));
   return jobs >= 1 && jobs <= JOBS_MAX;
+}
+
+// Seconds: digits only (few enough for stoul on any build), 0 to TIMEOUT_MAX.
+bool ReadTimeout(const std::string& text, unsigned& seconds) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  seconds = static_cast<unsigned>(std::stoul(text));
+  return seconds <= TIMEOUT_MAX;
 }
 
 // --check and --update run script files, each compared with a file beside it.
@@ -150,12 +166,18 @@ bool BadJunit() {
   return false;
 }
 
+bool BadTimeout(const std::string& arg) {
+  Report("--timeout takes the seconds a script may run, 0 (no limit) to " +
+         std::to_string(TIMEOUT_MAX) + ", not " + arg);
+  return false;
+}
+
 // The scripts the arguments name, expanded; false when they cannot be run.
 bool Scripts(Options& options) {
   if (options.worker) return true;
   const bool checking = options.check || options.update;
-  if (!checking && (options.jobs != 0 || !options.junit.empty())) {
-    Report("-j and --junit go with --check or --update");
+  if (!checking && (options.jobs != 0 || !options.junit.empty() || options.timeout_given)) {
+    Report("-j, --junit and --timeout go with --check or --update");
     return false;
   }
   const ScriptNames names = ScriptList(options.scripts, checking);
@@ -196,6 +218,12 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
       if (!ReadJobs(argv[++i], options.jobs)) return BadJobs(arg + " " + argv[i]);
     } else if (arg.rfind("--jobs=", 0) == 0 || IsJobsWithCount(arg)) {
       if (!ReadJobs(arg.substr(arg[1] == 'j' ? 2 : 7), options.jobs)) return BadJobs(arg);
+    } else if (arg == "--timeout" && i + 1 < argc) {
+      options.timeout_given = true;
+      if (!ReadTimeout(argv[++i], options.timeout)) return BadTimeout(arg + " " + argv[i]);
+    } else if (arg.rfind("--timeout=", 0) == 0) {
+      options.timeout_given = true;
+      if (!ReadTimeout(arg.substr(10), options.timeout)) return BadTimeout(arg);
     } else if (arg == "--junit" && i + 1 < argc) {
       options.junit = argv[++i];
       if (options.junit.empty()) return BadJunit();
@@ -243,9 +271,10 @@ bool RunOne(ScriptRunner& runner, const std::string& script, const std::string& 
 
 // A --check worker: each script in a fresh host, named by its file name
 // alone, so that its .out holds from any folder.
-int RunWorker(UserFunctions functions, bool strict) {
+int RunWorker(UserFunctions functions, bool strict, unsigned timeout) {
   WorkerHost host;
   host.crash_line_to = SendCrashLineTo;
+  host.timeout = timeout;
   host.run = [&](const std::string& script, const WorkerOutput& to, bool& failed,
                  std::string& why) {
     Session session(functions, to.out);
@@ -290,10 +319,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallCrashGuard();
-  if (options.worker) return RunWorker(plugin.functions(), options.strict);
+  if (options.worker) return RunWorker(plugin.functions(), options.strict, options.timeout);
   if (options.check || options.update) {
-    const CheckOptions check{options.update, options.strict, options.plugin, options.jobs,
-                             options.junit};
+    const CheckOptions check{options.update, options.strict, options.plugin,
+                             options.jobs,   options.junit,  options.timeout};
     return CheckScripts(options.scripts, check, std::cout);
   }
   Session session(plugin.functions(), std::cout);

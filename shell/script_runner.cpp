@@ -188,6 +188,7 @@ std::vector<std::string> ScriptRunner::RunLine(const std::string& line, const st
   if (std::string error = NotUtf8(line); !error.empty()) return {error};
   if (!parsed.error.empty()) return {parsed.error};
   if (const auto* read = std::get_if<Read>(&parsed.command)) {
+    out_.flush();  // all before the read is out, should its file never open or end
     return Messages(ReadFile(read->file, place));
   }
   session_.At(where);

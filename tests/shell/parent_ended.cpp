@@ -22,6 +22,7 @@ std::vector<std::u16string> Arguments() {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::u16string> arguments;
+  arguments.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) arguments.emplace_back(reinterpret_cast<char16_t*>(wide[i]));
   LocalFree(wide);
   return arguments;
@@ -74,7 +75,8 @@ bool Spins(HANDLE worker, DWORD worker_id) {
 }
 
 bool WorkerEndsWithParent(const std::u16string& zelhost, const std::u16string& plugin) {
-  std::u16string line = u"\"" + zelhost + u"\" --plugin \"" + plugin + u"\" --check spin.zel";
+  std::u16string line =
+      u"\"" + zelhost + u"\" --plugin \"" + plugin + u"\" --timeout 0 --check spin.zel";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION parent{};
