@@ -486,7 +486,7 @@ void InterruptScript(const std::string& zelhost, const std::string& home) {
 // that waits for the test; gives the FIFO's name.
 std::string WaitingSuite(const std::string& name) {
   const std::string suite = g_fifo_folder + "/" + name;
-  const std::string fifo = suite + "/wait";
+  std::string fifo = suite + "/wait";
   if (mkdir(suite.c_str(), 0700) != 0 || mkfifo(fifo.c_str(), 0600) != 0) {
     std::perror(suite.c_str());
     std::exit(1);
