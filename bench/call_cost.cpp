@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "bench_fixture.h"
 #include "quorvex_test_api.h"
 
 namespace {

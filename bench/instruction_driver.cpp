@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host_fixture.h"
+#include "bench_fixture.h"
 
 int main(int argc, char** argv) {
   const bool user5 = argc == 2 && std::strcmp(argv[1], "User5") == 0;

@@ -4,6 +4,6 @@
 # from the folder the link runs in, since lld writes its command line into a
 # PDB (cmake/pdb.cmake).
 function(zel_link_map target)
-  target_link_options(${target} PRIVATE
-    "LINKER:-Map=$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>.map,${CMAKE_CURRENT_BINARY_DIR}>")
+  zel_link_path(map ${target} $<TARGET_FILE:${target}>.map)
+  target_link_options(${target} PRIVATE "LINKER:-Map=${map}")
 endfunction()

@@ -10,9 +10,10 @@ set(zel_object_folder $<TARGET_PROPERTY:BINARY_DIR>)
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}=build
                     -fdebug-prefix-map=${zel_object_folder}=)
 # GCC leaves a folder it maps to nothing to the assembler, which would write
-# its own working folder into the line table in its place.
+# its own working folder into the line table in its place. Not through -Wa,
+# which splits at every comma: a folder's name may hold one.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wa,--debug-prefix-map=${zel_object_folder}=)
+  add_compile_options("SHELL:-Xassembler \"--debug-prefix-map=${zel_object_folder}=\"")
 endif()
 # A PE header holds the link time unless told otherwise; without it two links
 # of zeltext.dll, or of the kit's zelhost.exe and QUORVEX.dll, differ.

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "host_records.h"
-#include "zeltext_limits.h"
 
 // The start index carried by an array reference: a literal, or the value of
 // the index variable the index word names. Compared with nothing here.

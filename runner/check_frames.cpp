@@ -17,9 +17,14 @@ size_t FrameHeader(char kind, size_t length, char* header) {
 }
 
 std::string Frame(char kind, std::string_view payload) {
-  char header[frame::HEADER_MAX];
-  std::string whole(header, FrameHeader(kind, payload.size(), header));
-  return whole.append(payload);
+  std::string frames;
+  do {
+    const std::string_view part = payload.substr(0, frame::LENGTH_MAX);
+    char header[frame::HEADER_MAX];
+    frames.append(header, FrameHeader(kind, part.size(), header)).append(part);
+    payload.remove_prefix(part.size());
+  } while (!payload.empty());
+  return frames;
 }
 
 bool FrameReader::Fill(size_t wanted) {
@@ -49,6 +54,7 @@ bool FrameReader::Next(char& kind, std::string& payload) {
   for (const char digit : header.substr(2)) {
     if (digit < '0' || digit > '9') return false;
     length = length * 10 + static_cast<size_t>(digit - '0');
+    if (length > frame::LENGTH_MAX) return false;
   }
   const size_t body = end + 1 - start_;
   if (!Fill(body + length)) return false;

@@ -9,9 +9,37 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "child_process.h"
+
+namespace {
+
+// The parent's pid, as it was when it started the child: a parent that ends
+// before the child asks for its death signal sends none, and the child's
+// parent is then another.
+constexpr const char* PARENT_VARIABLE = "ZELHOST_CHECK_PARENT";
+
+// The parent's environment, its own pid in PARENT_VARIABLE.
+std::vector<std::string> ChildEnvironment() {
+  const std::string name = std::string(PARENT_VARIABLE) + "=";
+  std::vector<std::string> environment{name + std::to_string(getpid())};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, name.c_str(), name.size()) != 0) environment.emplace_back(*entry);
+  }
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
 
 std::string OwnProgram() {
   std::vector<char> path(PATH_MAX);
@@ -43,17 +71,17 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   }
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Pointers(words);
+  std::vector<std::string> environment = ChildEnvironment();
+  std::vector<char*> envp = Pointers(environment);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
   // A child that ended must give a write error here, not end this process;
   // the child itself keeps the usual disposition.
-  signal(SIGPIPE, SIG_IGN);
+  static const bool PIPES_IGNORED = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  static_cast<void>(PIPES_IGNORED);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t usual;
@@ -63,7 +91,7 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
   const int failed =
-      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(to_child[0]);
@@ -113,9 +141,13 @@ intptr_t TakeStandardOutput() {
 }
 
 // The signal comes when the thread that started the worker ends, but that
-// thread waits for its worker before it ends.
+// thread waits for its worker before it ends. A worker started by hand has
+// no parent's pid to hold its own to.
 void EndWithParent() {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const char* parent = std::getenv(PARENT_VARIABLE);
+  if (parent != nullptr && getppid() != static_cast<pid_t>(std::strtol(parent, nullptr, 10)))
+    raise(SIGKILL);
 }
 
 bool WriteChannel(intptr_t channel, const char* bytes, size_t size) {

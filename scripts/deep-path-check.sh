@@ -2,8 +2,9 @@
 # No test may depend on where the checkout lies. The shell's tests are those
 # that meet its path (they print paths, type them at a terminal, name FIFOs
 # and sockets, run Wine in a prefix under the build): this copies the tree to
-# a folder over 200 characters deep, with blanks and letters beyond ASCII in
-# its names, as a CI runner's workspace or a "My Projects" folder can be, and
+# a folder over 200 characters deep, with blanks, commas and letters beyond
+# ASCII in its names, as a CI runner's workspace or a "My Projects" folder
+# can be (a comma splits what -Wl, and -Wa, pass on), and
 # builds and runs them there, natively and under Wine. With a tally file,
 # appends "deep-path PASSED FAILED", counted in builds.
 #   deep-path-check.sh [TALLY]
@@ -18,8 +19,10 @@ mkdir -p "$logs"
 top=$(mktemp -d "${TMPDIR:-/tmp}/zel-deep-XXXXXX") || exit 1
 trap 'rm -rf "$top"' EXIT
 deep=$top
+# The comma takes a word's place: from 205 characters on, the Win32 tests'
+# deepest working folder passes the 260 (MAX_PATH) Wine starts a program in.
 for folder in "My Projects" "Käse Ünterordner für die Überprüfung der Pfade" \
-  "Ärger mit Leerzeichen und Umlauten öäü" "noch eine Ebene tiefer ÄÖÜ ß" \
+  "Ärger mit Leerzeichen, Umlauten öäü" "noch eine Ebene tiefer ÄÖÜ ß" \
   "zeltext – die Prüfung im tiefen Ordner"; do
   deep=$deep/$folder
 done

@@ -5,6 +5,7 @@ set -e
 packages="cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32 clang libclang-rt-dev
   clang-format clang-tidy cppcheck valgrind util-linux zip unzip libedit-dev
+  libncurses-dev libbsd-dev libmd-dev
   g++-multilib python3-pefile pandoc tmux libutfcpp-dev libdtl-dev
   python3-pyelftools python3-pytest lld-14 llvm-14 python3-cram"
 missing=""

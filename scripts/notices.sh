@@ -16,9 +16,12 @@ set -eu
 # hold the licences and the exceptions for linking them in.
 # utfcpp (Boost Software License) and dtl (BSD, 3 clauses) are header
 # libraries; mingw-w64-common holds MinGW's headers, of mingw-w64-i686-dev's
-# licence.
+# licence. The Linux zelhost links libedit (BSD, 3 clauses) in, with what it
+# takes of ncurses' libtinfo (MIT/X11) and of libbsd (strlcpy, ISC; vis and
+# unvis, BSD); libmd is on the link line for libbsd (BSD, ISC).
 reviewed="mingw-w64-i686-dev mingw-w64-common gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
-  libgcc-12-dev libstdc++-12-dev libc6-dev libutfcpp-dev libdtl-dev"
+  libgcc-12-dev libstdc++-12-dev libc6-dev libutfcpp-dev libdtl-dev
+  libedit-dev libncurses-dev libbsd-dev libmd-dev"
 
 # Absolute paths of the archives a member was taken from and of the objects
 # loaded whole; relative ones are the build's own.

@@ -2,7 +2,10 @@
 -- beneath (= for a section, - below it), and code that would not read as
 -- itself without its marks (a lone "> " or "==", a piece that starts or ends
 -- on a blank or a comma, a comment such as the mark
--- "# zelhost: fails") stands in double quotes.
+-- "# zelhost: fails") stands in quotes: double ones, or single ones around a
+-- double quote. A code span that the Markdown wraps keeps one blank where
+-- the line broke, not the next line's indent, so that it reads (and a
+-- search finds it) as typed.
 function Header(h)
   local text = pandoc.utils.stringify(h)
   local rule = (h.level <= 2 and "=" or "-"):rep(utf8.len(text))
@@ -10,8 +13,11 @@ function Header(h)
 end
 
 function Code(c)
-  local t = c.text
+  local t = c.text:gsub("%s+", " ")
   if not t:find("[%w\128-\255]") or t:find("^[%s,;:]") or t:find("^# ") or t:find("[%s,;:]$") then
-    return pandoc.Str('"' .. t .. '"')
+    local quote = t:find('"') and "'" or '"'
+    return pandoc.Str(quote .. t .. quote)
   end
+  c.text = t
+  return c
 end

@@ -9,9 +9,10 @@
 # ends of every text file), then the kit's zelhost.exe --check
 # examples\*.zel, unpacked, under Wine (and with Wine posing as the oldest
 # Windows promised), and the Linux kit's ./zelhost --check examples in the
-# unpacked tarball. Its first step runs the checks' own cases (pytest), its
-# last holds the list of checks that must have run. With a tally file,
-# appends "release PASSED FAILED" and "pytest PASSED FAILED".
+# unpacked tarball, and again in a root folder of glibc's files alone. Its
+# first step runs the checks' own cases (pytest), its last holds the list of
+# checks that must have run. With a tally file, appends "release PASSED
+# FAILED" and "pytest PASSED FAILED".
 #
 # A clone holds only what is committed. With uncommitted changes (or outside
 # a git checkout, which it says) it releases two copies of the working tree instead, each
@@ -160,7 +161,8 @@ shipped_as_tested() {
 }
 
 shipped_dll_properties() {
-  py pe.artifacts i686-w64-mingw32-objdump "$version" "$work/zip/zeltext.dll" "$w32/QUORVEX.dll" "$w32/zelhost.exe"
+  py pe.artifacts i686-w64-mingw32-objdump "$version" tests/windows_imports.txt "$work/zip/zeltext.dll" \
+    "$w32/QUORVEX.dll" "$w32/zelhost.exe"
 }
 
 # The shipped debug files are the tested ones, which the suites checked
@@ -193,6 +195,12 @@ shipped_stripped() {
 plugin_fortified() {
   py fortify.plugin_fortified "$(cc -print-file-name=libc.so.6)" zel_string.cpp.o:memcpy:2 \
     "$nat/libzeltext.so.map" build/native
+}
+
+# The plug-in's code comes out the same without _FORTIFY_SOURCE; the
+# others import the checking forms their own objects call.
+shipped_fortified() {
+  py fortify.shipped_fortified build/native "$nat" "$tarball_dir/zelhost" "$tarball_dir/libquorvex.so"
 }
 
 archive_contents() {
@@ -231,6 +239,13 @@ shipped_readmes() {
     README.md tests/windows_imports.txt tests/linux_versions.txt examples
 }
 
+# Each against its own zelhost's --help, the kit's under Wine.
+kit_manuals() {
+  py manual.manual_holds_help "$tarball_dir/README.txt" "$tarball_dir/zelhost"
+  py manual.manual_holds_help "$work/kit/README.txt" sh -c 'cd "$1" && "$2" "$3" zelhost.exe "$4"' - "$work/kit" \
+    "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix"
+}
+
 kit_checks_examples() {
   py runs.kit_examples "$work/kit" "$root/scripts/wine-run.sh" "$root/build/win32/wineprefix" examples
 }
@@ -242,6 +257,12 @@ kit_checks_examples_as_oldest() {
 
 linux_kit_checks_examples() {
   py runs.linux_kit_examples "$tarball_dir" examples
+}
+
+# The same in a root folder of glibc's files alone, under chroot: the kit
+# needs no library that a system may lack or name otherwise.
+linux_kit_checks_examples_on_glibc_alone() {
+  py glibc_only.kit_examples "$tarball_dir" examples "$root/$work"
 }
 
 # What DIRTY=1 released from the clone: every binary, README and name
@@ -256,13 +277,14 @@ dirty_release() {
     "$work/dirty/kit" && unpacks "$out/zeltext-$dirty-linux-x86_64.tar.gz" "$work/dirty/tar" || return 1
   tarball=$work/dirty/tar/zeltext-$dirty-linux-x86_64
   cw32=$clone/build/win32/bin
-  py pe.artifacts i686-w64-mingw32-objdump "$dirty" "$work/dirty/zip/zeltext.dll" "$w32/QUORVEX.dll"
+  py pe.artifacts i686-w64-mingw32-objdump "$dirty" tests/windows_imports.txt "$work/dirty/zip/zeltext.dll" "$w32/QUORVEX.dll"
   # The kit's programs are the clone's build, whose debug files lie beside
   # them, and each carries the +dirty version too.
   for f in zeltext.dll QUORVEX.dll zelhost.exe; do
     py files.same_bytes "$work/dirty/kit/$f" "$cw32/$f"
   done
-  py pe.artifacts i686-w64-mingw32-objdump "$dirty" "$cw32/zeltext.dll" "$cw32/QUORVEX.dll" "$cw32/zelhost.exe"
+  py pe.artifacts i686-w64-mingw32-objdump "$dirty" tests/windows_imports.txt "$cw32/zeltext.dll" \
+    "$cw32/QUORVEX.dll" "$cw32/zelhost.exe"
   py elf.artifacts "$dirty" "$tarball/libzeltext.so" "$tarball/libquorvex.so" "$tarball/zelhost"
   py runs.program_version "zelhost $dirty, plug-in $dirty" "$tarball/zelhost"
   py runs.program_version "zelhost $dirty, plug-in $dirty" \
@@ -309,13 +331,16 @@ check "shipped zeltext.pdb is the DLL's, with User5 and User6" shipped_pdb
 check "shipped .so's properties" shipped_so_properties
 check "shipped plug-ins without symbol tables" shipped_stripped
 check "plug-in's objects call no unfortified function" plugin_fortified
+check "shipped zelhost and libquorvex.so built with _FORTIFY_SOURCE" shipped_fortified
 check "licence and changelog in every archive, the examples in the kit, no stand-in in the deploy zip" archive_contents
 check "notices cover every file of others linked in and every header library compiled in" notices_cover_links
 check "every text file CRLF (byte order mark if non-ASCII) in the zips, LF in the tarballs" text_files
 check "README.txt files plain text, each with its own steps" shipped_readmes
+check "each kit's manual holds every option and exit status its zelhost --help gives" kit_manuals
 check "kit's zelhost.exe --check examples\\*.zel under Wine" kit_checks_examples
 check "the same under Wine posing as the kit's oldest Windows, then the plug-in's" kit_checks_examples_as_oldest
 check "Linux kit's zelhost --check examples in the unpacked tarball" linux_kit_checks_examples
+check "the same in a root folder of glibc's files alone (chroot)" linux_kit_checks_examples_on_glibc_alone
 ! $committed || check "uncommitted changes refused, or released as +dirty" dirty_tree
 check "every check that must run ran" every_check_ran
 finish "$tally"

@@ -1,7 +1,9 @@
 """The plug-in's objects call no C library function unfortified where the
 library has a checking form (memcpy for __memcpy_chk), as _FORTIFY_SOURCE
 leaves a call whose size it could not know, but the calls reviewed, each
-counted: a second such call in a reviewed object is a new one to review."""
+counted: a second such call in a reviewed object is a new one to review.
+And the other shipped ELF files were built fortified too, which their
+imports show."""
 import collections
 import glob
 import os
@@ -85,3 +87,38 @@ def fortified(libc, reviewed, *objects):
 def plugin_fortified(libc, reviewed, link_map, build):
     """The same for the objects the map names."""
     return fortified(libc, reviewed, *map_objects(link_map, build))
+
+
+CHECKING_FORM = re.compile(r"__\w+_chk")
+# -fstack-protector's, not _FORTIFY_SOURCE's.
+STACK_GUARD = {"__stack_chk_fail", "__stack_chk_guard"}
+
+
+def _checking_forms(path, table):
+    """The checking forms PATH leaves to be linked, from its TABLE section."""
+    with open(path, "rb") as f:
+        section = ELFFile(f).get_section_by_name(table)
+        if section is None:
+            return set()
+        return {s.name for s in section.iter_symbols()
+                if s["st_shndx"] == "SHN_UNDEF" and CHECKING_FORM.fullmatch(s.name) and s.name not in STACK_GUARD}
+
+
+def shipped_fortified(build, maps, *files):
+    """Each shipped ELF program and library of FILES (MAPS holds NAME.map of
+    each) was built with _FORTIFY_SOURCE: its own objects, below BUILD, call
+    checking forms (__snprintf_chk), which only that puts in, and the file
+    imports each. A static library linked in may import checking forms of
+    its own, so only the link's own objects count."""
+    problems = []
+    for path in files:
+        objects = map_objects(os.path.join(maps, os.path.basename(path) + ".map"), build)
+        called = set().union(*(_checking_forms(o, ".symtab") for o in objects))
+        if not objects:
+            problems.append(f"{path}: its link map names none of its own objects below {build}")
+        elif not called:
+            problems.append(f"{path}: none of its own objects calls a checking form (__NAME_chk): "
+                            "built without -D_FORTIFY_SOURCE?")
+        for name in sorted(called - _checking_forms(path, ".dynsym")):
+            problems.append(f"{path} does not import {name}, which its own objects call")
+    return problems

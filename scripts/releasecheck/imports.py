@@ -5,27 +5,9 @@ Windows."""
 import os
 
 from .pe import _open, imports
+from .windows import WINDOWS, read_table
 
-WINDOWS = ("XP", "Vista", "7", "8", "8.1", "10")
 HOST_RUNTIME = "quorvex.dll"
-
-
-def read_table(table):
-    """The oldest Windows of each module, and each row as (DLL, function,
-    oldest, modules)."""
-    oldest, rows = {}, []
-    with open(table, encoding="utf-8") as f:
-        for line in f:
-            words = line.split("#", 1)[0].split()
-            if len(words) == 3 and words[0] == "oldest":
-                oldest[words[1]] = words[2]
-            elif words:
-                rows.append((words[0], words[1], words[2] if len(words) > 2 else "", words[3:]))
-    return oldest, rows
-
-
-def oldest_windows(table, module):
-    return read_table(table)[0].get(module)
 
 
 def _module(table, name, oldest, rows, found):

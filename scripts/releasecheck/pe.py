@@ -1,8 +1,9 @@
 """The Win32 modules the release ships, read through pefile: the plug-in's
 exports and imports as the binary contract has them, its hardening (ASLR,
 DEP, no SEH handler, stack cookies, no section both writable and
-executable), no time stamp, its debug file beside it, the version resource
-of each module, and zelhost.exe's manifest."""
+executable), no time stamp, its debug file beside it, its image base, the
+Windows each module's header asks for, the version resource of each
+module, and zelhost.exe's manifest."""
 import os
 import re
 import struct
@@ -12,7 +13,7 @@ import zlib
 
 import pefile
 
-from releasecheck import checksum, files, pdb
+from releasecheck import checksum, files, pdb, windows
 
 HOST_OPERATIONS = ("DBGetVar", "QVFindVar", "QVReadInt", "QVReadString", "QVWriteInt2")
 PLUGIN_EXPORTS = ("User5", "User6")
@@ -24,6 +25,8 @@ COPYRIGHT = "Copyright (c) 2026 the zeltext authors"
 SUPPORTED_OS = ("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
                 "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")
 RT_MANIFEST = 24
+# Where every DLL that names no base of its own asks to be loaded.
+DEFAULT_DLL_BASE = 0x10000000
 SYMBOL_SIZE = 18
 
 
@@ -219,6 +222,35 @@ def debug_file(path, link, name_length):
     return problems
 
 
+def asks_for(table, *paths):
+    """Each module's header asks, in its OS and its subsystem version, for
+    no newer Windows than the oldest TABLE (tests/windows_imports.txt)
+    promises it, which would refuse to load it."""
+    problems = []
+    for path in paths:
+        name = os.path.basename(path)
+        promised = windows.oldest_windows(table, name)
+        if promised not in windows.VERSIONS:
+            problems.append(f"{table} promises no known Windows for {name} ([{promised or ''}])")
+            continue
+        header = _open(path).OPTIONAL_HEADER
+        for field, what in (("OperatingSystem", "OS"), ("Subsystem", "subsystem")):
+            got = (getattr(header, f"Major{field}Version"), getattr(header, f"Minor{field}Version"))
+            if got > windows.VERSIONS[promised]:
+                problems.append(f"{path}: its header asks for {what} version {got[0]}.{got[1]}, newer than Windows"
+                                f" {promised} ({windows.number(promised)}), the oldest it is promised to run on")
+    return problems
+
+
+def own_base(plugin):
+    """A base of its own, so that a host without address randomisation
+    need not move it away from another DLL at every load."""
+    if _open(plugin).OPTIONAL_HEADER.ImageBase == DEFAULT_DLL_BASE:
+        return [f"{plugin} asks to be loaded at 0x{DEFAULT_DLL_BASE:08x}, where every DLL that names no base"
+                " asks to be"]
+    return []
+
+
 def _strings(pe):
     found = {}
     for info in getattr(pe, "FileInfo", []):
@@ -338,11 +370,12 @@ def runtime_serves(runtime, zelhost):
     return _set(f"exports of {runtime}", exports(_open(runtime)), HOST_OPERATIONS + tuple(called))
 
 
-def artifacts(objdump, version, plugin, runtime, zelhost=None):
+def artifacts(objdump, version, table, plugin, runtime, zelhost=None):
     """Every check above of a Win32 build: the plug-in and the runtime, and
-    with ZELHOST the kit's programs."""
+    with ZELHOST the kit's programs; TABLE is tests/windows_imports.txt."""
     problems = plugin_contract(plugin, runtime) + hardened(objdump, plugin) + split_debug(plugin)
     problems += timestamps(plugin) + version_resource(version, plugin) + checksum.right(plugin)
+    problems += own_base(plugin) + asks_for(table, *(p for p in (plugin, runtime, zelhost) if p))
     # Windows debuggers find zeltext.pdb beside it through its CodeView record.
     pdb_file = os.path.splitext(plugin)[0] + ".pdb"
     problems += pdb.matches(plugin, pdb_file) + pdb.has_publics(pdb_file, *("_" + f for f in PLUGIN_EXPORTS))

@@ -48,10 +48,8 @@ def kit_examples(kit, wine_run, prefix, examples):
                  wine_run, prefix, "examples\\*.zel")
 
 
-# Wine's name for each Windows (as winecfg sets it), and the version that
-# ver prints there.
-WINE_POSES = {"XP": ("winxp", "5.1"), "Vista": ("vista", "6.0"), "7": ("win7", "6.1"), "8": ("win8", "6.2"),
-              "8.1": ("win81", "6.3"), "10": ("win10", "10.0")}
+# Wine's name for each Windows, as winecfg sets it.
+WINE_POSES = {"XP": "winxp", "Vista": "vista", "7": "win7", "8": "win8", "8.1": "win81", "10": "win10"}
 
 
 def kit_examples_as_oldest(kit, wine_run, prefix, examples, table):
@@ -59,16 +57,16 @@ def kit_examples_as_oldest(kit, wine_run, prefix, examples, table):
     to run on, then as the plug-in's, where the kit loads it as a host there
     would: PREFIX is a prefix of its own, which keeps the version it was
     last given."""
-    from .imports import oldest_windows
+    from .windows import number, oldest_windows
     problems = []
     for module in ("zelhost.exe", "zeltext.dll"):
         windows = oldest_windows(table, module)
         if windows not in WINE_POSES:
             problems.append(f"{table}: no Wine pose for Windows [{windows}], the oldest of {module}")
             continue
-        name, number = WINE_POSES[windows]
+        name = WINE_POSES[windows]
         problems += gives(0, "", wine_run, prefix, "reg", "add", "HKCU\\Software\\Wine", "/v", "Version", "/d", name,
                           "/f")
-        problems += gives(0, f"Microsoft Windows {number}.", wine_run, prefix, "cmd", "/c", "ver")
+        problems += gives(0, f"Microsoft Windows {number(windows)}.", wine_run, prefix, "cmd", "/c", "ver")
         problems += kit_examples(kit, wine_run, prefix, examples)
     return problems

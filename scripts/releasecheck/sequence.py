@@ -6,9 +6,10 @@ checks nothing, fails the run."""
 EVERY_RUN = (
     "files.same_bytes", "archives.entries_sorted", "archives.zip_metadata", "archives.tar_metadata",
     "archives.tar_one_folder", "sums.sums_cover", "pe.artifacts", "pe.no_symtab", "elf.artifacts", "elf.no_symtab",
-    "fortify.plugin_fortified", "contents.archive_contents", "notices.notices_cover", "notices.check",
-    "texts.text_files", "readmes.readme_files", "runs.kit_examples", "runs.kit_examples_as_oldest",
-    "runs.linux_kit_examples", "pdb.matches", "pdb.has_publics",
+    "fortify.plugin_fortified", "fortify.shipped_fortified", "contents.archive_contents", "notices.notices_cover",
+    "notices.check", "texts.text_files", "readmes.readme_files", "manual.manual_holds_help", "runs.kit_examples",
+    "runs.kit_examples_as_oldest", "runs.linux_kit_examples", "glibc_only.kit_examples", "pdb.matches",
+    "pdb.has_publics",
 )
 # Only from a clean checkout, which has a commit to archive and to change.
 COMMITTED = (

@@ -90,13 +90,39 @@ def same_text(a, b):
     return [] if text_of(a) == _bytes(b).decode("utf-8", "replace") else [f"{a} does not hold the text of {b}"]
 
 
-MARKDOWN = re.compile(r"^ *\||\| *$|`|^#|^```|^~~~|\*\*|\]\(")
+# Strong emphasis opens with ** before a letter: C's VarDef** def is code.
+MARKDOWN = re.compile(r"^ *\||\| *$|`|^#|^```|^~~~|\*\*(?=[^\s*])|\]\(")
+
+
+# A list item's mark and the blanks after it ("-   ", "12. ").
+ITEM = re.compile(r"^ *(?:[-*+]|[0-9]+[.)]) +")
+
+
+def running_text(lines):
+    """(number, line) of each line of paragraphs and list items, without
+    the indent and the item's mark: not the tables and code blocks, whose
+    blanks align columns. A block of lines between blank ones (or a
+    header's rule) is running text when its first line starts at the margin
+    or with an item's mark."""
+    prose, after_blank = False, True
+    for n, line in enumerate(lines, 1):
+        if not line.strip(" =-"):
+            after_blank = True
+            continue
+        if after_blank:
+            prose = not line.startswith(" ") or bool(ITEM.match(line))
+        after_blank = False
+        if prose:
+            yield n, ITEM.sub("", line).strip()
 
 
 def plain_text(path):
     """No Markdown (table rows, backticks, # headers, fences, strong
-    emphasis, links) and lines of at most 80 characters. A pipe inside a
-    line is text (zelhost | tee log)."""
+    emphasis, links), lines of at most 80 characters, and code that reads
+    as typed: no run of blanks inside a sentence (a code span's line break
+    and indent) and no double quote in double quotes. A pipe
+    inside a line is text (zelhost | tee log), and so is a pointer to a
+    pointer (VarDef** def)."""
     lines = text_of(path).split("\n")
     problems = []
     marked = [f"{n}:{line}" for n, line in enumerate(lines, 1) if MARKDOWN.search(line)]
@@ -105,6 +131,12 @@ def plain_text(path):
     wide = [f"{n}: {len(line)} characters" for n, line in enumerate(lines, 1) if len(line) > WIDTH]
     if wide:
         problems.append(f"{path}: lines wider than {WIDTH} columns: " + "; ".join(wide[:5]))
+    gaps = [f"{n}:{line}" for n, line in running_text(lines) if "  " in line]
+    if gaps:
+        problems.append(f"{path}: a run of blanks inside a sentence: " + "; ".join(gaps[:5]))
+    tripled = [f"{n}:{line}" for n, line in enumerate(lines, 1) if '"""' in line]
+    if tripled:
+        problems.append(f"{path}: a quote in quotes: " + "; ".join(tripled[:5]))
     return problems
 
 

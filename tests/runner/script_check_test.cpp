@@ -1,10 +1,11 @@
 // What --check compares and which files the arguments name: the pattern
 // match of the Win32 wildcards, the diff of two outputs, the expected file
-// beside a script, the folder a read is taken from, and the crash line as
-// it is compared.
+// beside a script, the mark of a script meant to fail, the folder a read is
+// taken from, and the crash line as it is compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "crash_line.h"
 #include "files.h"
@@ -214,6 +215,17 @@ TEST(ScriptCheck, TheExpectedFileLiesBesideTheScript) {
   EXPECT_EQ(ExpectedFile("examples/01-round-trip.zel"), "examples/01-round-trip.out");
   EXPECT_EQ(ExpectedFile("notes"), "notes.out");
   EXPECT_EQ(ExpectedFile("a.zel.txt"), "a.zel.txt.out");
+}
+
+// The whole first line is the mark, but for blanks after it.
+TEST(ScriptCheck, TheMarkIsTheWholeFirstLine) {
+  const std::pair<const char*, bool> cases[] = {
+      {"# zelhost: fails", true},      {"# zelhost: fails \t ", true},
+      {"# zelhost: fails not", false}, {" # zelhost: fails", false},
+      {"# zelhost: fails\r", false},   {"# zelhost: fail", false},
+      {"# ZELHOST: FAILS", false},     {"", false},
+  };
+  for (const auto& [line, marked] : cases) EXPECT_EQ(IsFailureMark(line), marked) << line;
 }
 
 // read takes a relative name from the folder of the file that reads it.

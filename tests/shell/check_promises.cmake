@@ -72,6 +72,10 @@ zelhost_in(. --update fällt.zel)
 expect("--update of a script marked with blanks after the mark" STATUS 0 OUT "\nwrote fällt.out\n")
 zelhost_in(. --check fällt.zel)
 expect("--check of a script marked with blanks after the mark" STATUS 0 OUT "^1 of 1 scripts gave")
+# So does a CR LF line end, as Notepad saves.
+file(WRITE "${dir}/fällt.zel" "# zelhost: fails\r\nint N = 1\r\nexpect N == 2\r\n")
+zelhost_in(. --update fällt.zel)
+expect("--update of a script marked, with CR LF line ends" STATUS 0)
 
 # A mark that no longer holds fails too.
 file(WRITE "${dir}/fällt.zel" "# zelhost: fails\nint N = 2\nexpect N == 2\n")

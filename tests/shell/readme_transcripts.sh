@@ -6,17 +6,21 @@
 # -->" the block is what running FILE (a path from the top of the tree, run
 # from its own folder) prints on standard error; "... of FILE with the
 # crashing plug-in -->" runs it with the tests' plug-in that crashes, the
-# Windows exception code read as the signal's name. After "<!-- transcript:
+# Windows exception code read as the signal's name. "<!-- transcript: with
+# the first plug-in -->" is a session run with examples/plugin/first.cpp
+# as the plug-in, and "<!-- transcript: the file FILE -->" the whole of FILE
+# (a source shown in the README). After "<!-- transcript:
 # banner -->" it is the first line zelhost prints at a terminal (script(1)
 # gives it one; Wine makes that its console). A block that holds "> " lines
 # without a mark fails too, so that no transcript goes unchecked.
 #
-#   readme_transcripts.sh README WORKDIR ZELHOST CRASH_PLUGIN [EMULATOR...]
+#   readme_transcripts.sh README WORKDIR ZELHOST CRASH_PLUGIN FIRST_PLUGIN [EMULATOR...]
 readme=$1
 work=$2
 zelhost=$3
 crash_plugin=$4
-shift 4
+first_plugin=$5
+shift 5
 top=$(cd "$(dirname "$readme")" && pwd)
 rm -rf "$work"
 mkdir -p "$work" || exit 1
@@ -83,6 +87,7 @@ for mark in "$work"/*.mark; do
   n=$(basename "$mark" .mark)
   line=$(cat "$work/$n.line")
   file=$(sed -n 's/^<!-- transcript: standard error of \(.*\) -->$/\1/p' "$mark")
+  source=$(sed -n 's/^<!-- transcript: the file \(.*\) -->$/\1/p' "$mark")
   plugin=
   case $file in *" with the crashing plug-in")
     file=${file%" with the crashing plug-in"}
@@ -93,13 +98,16 @@ for mark in "$work"/*.mark; do
     (cd "$top/$(dirname "$file")" &&
       "$@" "$zelhost" ${plugin:+"$plugin"} "$(basename "$file")" 2>&1 >/dev/null) |
       tr -d '\r' | sed 's/ (exception 0xC0000005)$/ (SIGSEGV)/' >"$work/$n.got"
+  elif [ -n "$source" ]; then
+    cat "$top/$source" >"$work/$n.got"
   elif grep -q -x -F -- '<!-- transcript: banner -->' "$mark"; then
     banner "$@" "$zelhost" >"$work/$n.got"
-  elif grep -q -x -F -- '<!-- transcript -->' "$mark"; then
+  elif grep -q -x -e '<!-- transcript -->' -e '<!-- transcript: with the first plug-in -->' "$mark"; then
+    grep -q -F 'first plug-in' "$mark" && plugin=--plugin=$first_plugin
     mkdir -p "$work/$n"
     sed -n 's/^> //p' "$work/$n.block" >"$work/$n/s.zel"
     # Without the "== s.zel" heading and the blank line after the script.
-    (cd "$work/$n" && "$@" "$zelhost" s.zel 2>&1) | tr -d '\r' | sed '1d;$d' >"$work/$n.got"
+    (cd "$work/$n" && "$@" "$zelhost" ${plugin:+"$plugin"} s.zel 2>&1) | tr -d '\r' | sed '1d;$d' >"$work/$n.got"
   else
     echo "README line $line: a mark this test does not know: $(cat "$mark")"
     failed=$((failed + 1))

@@ -9,6 +9,11 @@ CC = "i686-w64-mingw32-gcc"
 OBJCOPY = "i686-w64-mingw32-objcopy"
 OBJDUMP = "i686-w64-mingw32-objdump"
 HARDENED = ("-Wl,--dynamicbase,--nxcompat,--no-seh,--no-insert-timestamp",)
+# The Windows each module asks for, and the plug-in's base, as the build sets them.
+XP = ("-Wl,--major-os-version=5,--minor-os-version=1,--major-subsystem-version=5,--minor-subsystem-version=1",)
+SEVEN = ("-Wl,--major-os-version=6,--minor-os-version=1,--major-subsystem-version=6,--minor-subsystem-version=1",)
+PLUGIN_HEADER = XP + ("-Wl,--image-base=0x70840000",)
+TABLE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "tests", "windows_imports.txt")
 LLD_LAUNCHER = os.path.join(os.path.dirname(__file__), "..", "..", "..", "cmake", "lld-for-mingw.sh")
 
 VERSION_RC = """1 VERSIONINFO
@@ -89,16 +94,16 @@ def runtime(folder, description="the stand-in runtime, not for deployment"):
     write(folder / "quorvex.c", RUNTIME_C)
     res = resource(folder, "QUORVEX.dll", description)
     run(CC, "-g", "-shared", "-o", "QUORVEX.dll", "quorvex.c", res, "-Wl,--out-implib,libquorvex.a", *HARDENED,
-        cwd=folder)
+        *SEVEN, cwd=folder)
     split(folder, "QUORVEX.dll")
     return str(folder / "QUORVEX.dll")
 
 
-def plugin(folder, name="zeltext.dll", extra="0", flags=HARDENED, strip=True, lld=True):
+def plugin(folder, name="zeltext.dll", extra="0", flags=HARDENED, strip=True, lld=True, header=PLUGIN_HEADER):
     """The plug-in: its exports, its imports of the host's operations and of
     GetCurrentProcessId (and EXTRA's), a version resource, split; linked by
     lld, as the build links it, with its PDB beside it (or by GNU ld, which
-    keeps a symbol table)."""
+    keeps a symbol table), and HEADER's base and Windows."""
     if not (folder / "libquorvex.a").exists():
         runtime(folder)
     write(folder / "plugin.c", PLUGIN_C % {"extra": extra})
@@ -107,7 +112,7 @@ def plugin(folder, name="zeltext.dll", extra="0", flags=HARDENED, strip=True, ll
     link = ("sh", LLD_LAUNCHER, "clang++-14", CC, f"-Wl,--pdb={pdb}", f"-Wl,--Xlink=-pdbaltpath:{pdb}",
             "-Wl,--Xlink=-pdbsourcepath:.") if lld else (CC,)
     run(*link, "-g", "-shared", "-o", name, "plugin.o", resource(folder, name), "-L.", "-lquorvex", *flags,
-        cwd=folder)
+        *header, cwd=folder)
     if strip:
         split(folder, name)
     return str(folder / name)
@@ -115,6 +120,7 @@ def plugin(folder, name="zeltext.dll", extra="0", flags=HARDENED, strip=True, ll
 
 def program(folder, manifest=MANIFEST, name="zelhost.exe"):
     write(folder / "main.c", "int main(void) { return 0; }\n")
-    run(CC, "-g", "-o", name, "main.c", resource(folder, name, manifest=manifest), *HARDENED, cwd=folder)
+    run(CC, "-g", "-o", name, "main.c", resource(folder, name, manifest=manifest), *HARDENED, *SEVEN,
+        cwd=folder)
     split(folder, name)
     return str(folder / name)

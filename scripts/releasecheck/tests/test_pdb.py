@@ -29,7 +29,7 @@ def link(folder, *flags, pdb_name="zeltext.pdb", driver=("clang-14", "--target=i
     dll = os.path.join(folder, "zeltext.dll")
     command = list(driver) + ["-O1", "-shared", "-nostdlib", "-o", dll, source]
     if pdb_name:
-        command += ["-Wl,--pdb=" + os.path.join(folder, pdb_name), "-Wl,--Xlink=-pdbaltpath:" + pdb_name]
+        command += ["-Wl,--pdb=" + pdb_name, "-Wl,--Xlink=-pdbaltpath:" + pdb_name]
     subprocess.run(command + list(flags), check=True, cwd=folder)
     return dll
 
@@ -64,7 +64,8 @@ def test_a_dll_without_the_record_is_refused(tmp_path, built):
 
 def test_a_record_naming_a_path_is_refused(tmp_path):
     folder = str(tmp_path / "path")
-    dll = link(folder, "-Wl,--pdb=" + os.path.join(folder, "zeltext.pdb"), pdb_name=None)
+    # -Xlinker, as -Wl, would split the folder's name at a comma.
+    dll = link(folder, "-Xlinker", "--pdb=" + os.path.join(folder, "zeltext.pdb"), pdb_name=None)
     problems = pdb.matches(dll, os.path.join(folder, "zeltext.pdb"))
     assert len(problems) == 1 and "names the PDB" in problems[0] and folder in problems[0]
 

@@ -5,7 +5,7 @@ import struct
 import pefile
 import pytest
 from conftest import run
-from pe_fixtures import MANIFEST, OBJDUMP, plugin, program, runtime
+from pe_fixtures import MANIFEST, OBJDUMP, TABLE, plugin, program, runtime
 
 from releasecheck import pe
 
@@ -21,7 +21,7 @@ def kit(tmp_path_factory):
 
 def test_modules_made_as_the_build_makes_them_hold(kit):
     _, dll, quorvex, zelhost = kit
-    assert pe.artifacts(OBJDUMP, "1.2.0", dll, quorvex, zelhost) == []
+    assert pe.artifacts(OBJDUMP, "1.2.0", TABLE, dll, quorvex, zelhost) == []
     assert pe.no_symtab(dll, quorvex, zelhost) == []
 
 
@@ -49,6 +49,34 @@ def test_a_characteristic_dropped_is_named(kit, flag):
         m.OPTIONAL_HEADER, "DllCharacteristics", m.OPTIONAL_HEADER.DllCharacteristics & ~bit))
     (folder / f"no {flag}.dll.debug").write_bytes((folder / "zeltext.dll.debug").read_bytes())
     assert pe.hardened(OBJDUMP, weak) == [f"DllCharacteristics of {weak}: {flag} missing"]
+
+
+def test_a_plugin_linked_with_lld_s_defaults_is_named(tmp_path):
+    """lld's header asks for Vista, which XP refuses to load, and its base
+    is the one every DLL without a base of its own asks for."""
+    folder = tmp_path / "Vista ä"
+    folder.mkdir()
+    dll = plugin(folder, header=())
+    assert pe.asks_for(TABLE, dll) == [
+        f"{dll}: its header asks for {what} version 6.0, newer than Windows XP (5.1), the oldest it is promised to"
+        " run on" for what in ("OS", "subsystem")]
+    assert pe.own_base(dll) == [
+        f"{dll} asks to be loaded at 0x10000000, where every DLL that names no base asks to be"]
+
+
+def test_a_kit_program_asking_for_a_newer_windows_is_named(kit):
+    """Each field alone, against the kit's own oldest Windows; the oldest
+    itself holds."""
+    folder, _, _, zelhost = kit
+    for field, (major, minor), fault in (("Subsystem", (6, 2), "subsystem version 6.2"),
+                                         ("OperatingSystem", (10, 0), "OS version 10.0"),
+                                         ("Subsystem", (6, 1), None)):
+        copy = folder / "asks" / "zelhost.exe"
+        copy.parent.mkdir(exist_ok=True)
+        edited(zelhost, copy, lambda m: (setattr(m.OPTIONAL_HEADER, f"Major{field}Version", major),
+                                         setattr(m.OPTIONAL_HEADER, f"Minor{field}Version", minor)))
+        want = [f"{copy}: its header asks for {fault}, newer than Windows 7 (6.1), the oldest it is promised to run on"]
+        assert pe.asks_for(TABLE, str(copy)) == (want if fault else [])
 
 
 def test_a_plugin_without_cookie_calls_or_writing_fs0_is_named(tmp_path):

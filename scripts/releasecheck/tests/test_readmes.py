@@ -12,13 +12,13 @@ REFERENCE = ["Reference for script writers", "=" * 28, "", "User5(name, count): 
              "User6(source, name): text to elements.", "Texts of 1024 characters, 1025 elements, 0 to 32768.",
              "When a call goes wrong, the result says so."]
 ZIP = ["Check it: certutil -hashfile, or Get-FileHash.", "The plug-in is 32-bit (x86).",
-       "It loads on Windows XP and every later Windows."]
+       "It loads on Windows XP and every later Windows.", "Upgrading from 1.0.0 or 1.1.0: replace it."]
 MANUAL = ['zelhost --update SCRIPT... rewrites; a failing script says so when its first line is "# zelhost: fails".',
           "See help notes; the status is 130 Ctrl-C while a script ran."]
 KIT = [*MANUAL, "The kit runs on Windows 7 and later. The plug-in itself loads on Windows XP and later. Run"
        " zelhost.exe examples\\hello.zel, or zelhost.exe --check examples\\*.zel, which says 2 of 2 scripts gave"
        " their expected output."]
-TAR = [*MANUAL, "It needs glibc 2.34 or later and GLIBCXX_3.4.29.", "Check it: sha256sum -c SHA256SUMS. Then ./zelhost --check examples says 2 of 2 scripts gave their"
+TAR = [*MANUAL, "It needs glibc 2.34 or later and nothing else.", "Check it: sha256sum -c SHA256SUMS. Then ./zelhost --check examples says 2 of 2 scripts gave their"
        " expected output.", readmes.LINUX_KIT_WARNING]
 
 
@@ -27,8 +27,10 @@ def release(odd):
     """A checkout's README.md, table and examples, and the three README.txt
     files made from them, each good."""
     write(odd / "README.md", "# Reference for script writers\n")
+    write(odd / "CHANGELOG.md", "# Changelog\n\n## [Unreleased]\n\n## [1.2.0] - 2026-12-24\n\n"
+          "## [1.1.0] - 2026-12-23\n\n## [1.0.0] - 2026-12-23\n")
     write(odd / "windows_imports.txt", "oldest zeltext.dll XP\noldest zelhost.exe 7\n")
-    write(odd / "linux_versions.txt", "oldest zelhost GLIBC 2.34\noldest zelhost GLIBCXX 3.4.29\n")
+    write(odd / "linux_versions.txt", "oldest zelhost GLIBC 2.34\n")
     for name in ("hello.zel", "Grüße 2.zel", "hello.out"):
         write(odd / "examples" / name, "text\n")
 
@@ -57,8 +59,9 @@ def test_readmes_with_their_own_steps_pass(release):
     (1, ("2 of 2", "1 of 2"), "does not say: 2 of 2 scripts gave their expected output"),
     (2, ("./zelhost --check examples", "zelhost examples"), "does not say: ./zelhost --check examples"),
     (2, ("User5(name, count)", "User5()"), "lacks the reference for script writers: no [User5(name, count)]"),
-    (2, ("glibc 2.34", "glibc 2.17"), "does not say: glibc 2.34 or later"),
+    (2, ("glibc 2.34", "glibc 2.17"), "does not say: glibc 2.34 or later and nothing else"),
     (1, ("help notes", "help"), "does not say: help notes"),
+    (0, ("from 1.0.0 or 1.1.0", "from 1.0.0"), "does not say: Upgrading from 1.0.0 or 1.1.0:"),
 ])
 def test_a_readme_with_the_wrong_steps_is_named(release, which, change, fault):
     folder, paths = release

@@ -61,14 +61,30 @@ def test_same_text_holds_whatever_the_line_ends(odd):
     ("see [the README](README.md)", "Markdown syntax: 4:see [the README](README.md)"),
     ("**strong**", "Markdown syntax: 4:**strong**"),
     ("ü" * 81, "lines wider than 80 columns: 4: 81 characters"),
+    ("expected a text, got an   integer", "a run of blanks inside a sentence: 4:expected a text, got an   integer"),
+    ('an argument ending in the """ that cmd leaves', 'a quote in quotes: 4:an argument ending in the """ that cmd leaves'),
 ])
 def test_markdown_left_in_a_plain_text_is_named(odd, line, fault):
     path = lines(odd / "CHANGELOG.txt", TOP, COMMIT, "", line)
     assert texts.plain_text(path) == [f"{path}: {fault}"]
 
 
-def test_plain_text_with_a_pipe_and_80_letters_passes(odd):
-    assert texts.plain_text(lines(odd / "README.txt", TOP, "zelhost | tee log", "é" * 80)) == []
+def test_plain_text_with_a_pipe_code_and_80_letters_passes(odd):
+    code = "    int32_t QVFindVar(VarRef* ref, VarDef** def, int32_t, int32_t);"
+    assert texts.plain_text(lines(odd / "README.txt", TOP, "zelhost | tee log", code, "é" * 80)) == []
+
+
+def test_blanks_that_align_columns_pass_and_those_inside_an_item_are_named(odd):
+    """Tables and code blocks align with blanks; list items, however deep,
+    start with their mark's; a sentence holds single blanks."""
+    table = ["", "  option       what it does", "  ------------ ------------", "  -j N         run N at once",
+             "", "    > show A[10]", "      A[10] =   25928  0x6548", "", "Header", "------",
+             "    make test    # every suite"]
+    items = ["", "-   an item whose text", "    goes on, with", "    -   a nested item;", "1.  a numbered one", "12. and"]
+    assert texts.plain_text(lines(odd / "README.txt", TOP, COMMIT, *table, *items, "")) == []
+    path = lines(odd / "CHANGELOG.txt", TOP, COMMIT, *items, "    N of M scripts gave their   expected output")
+    assert texts.plain_text(path) == [
+        f"{path}: a run of blanks inside a sentence: 9:N of M scripts gave their   expected output"]
 
 
 def test_the_top_lines_name_the_version_and_the_commit(odd):
@@ -137,6 +153,16 @@ def test_the_plain_text_filter_quotes_code_that_would_not_read_as_itself(odd):
     plain = run("pandoc", "-f", "markdown-smart", "-t", "plain", "--lua-filter",
                 os.path.join(SCRIPTS, "readme-plain.lua"), markdown).stdout.decode()
     assert plain.split() == 'after ">" and "==", then ", no" and "a," or "; x"; but User5() and -e.'.split()
+
+
+def test_the_plain_text_filter_keeps_a_wrapped_code_span_whole(odd):
+    """A code span the Markdown wraps in a list item, and a lone quote."""
+    markdown = write(odd / "in.md", "-   it says `expected a text, got an\n    integer`, and the `\"` that\n"
+                     "    `cmd` leaves; `certutil -hashfile\n    zeltext.zip SHA256`.\n")
+    plain = run("pandoc", "-f", "markdown-smart", "-t", "plain", "--columns=78", "--lua-filter",
+                os.path.join(SCRIPTS, "readme-plain.lua"), markdown).stdout.decode()
+    assert "expected a text, got an integer" in plain and "certutil -hashfile zeltext.zip SHA256" in plain
+    assert "the '\"' that" in plain
 
 
 def test_holds_lacks_and_opens_with_read_across_line_breaks(odd):

@@ -1,6 +1,6 @@
 // Sets up the benchmark's variables in the stand-in host and builds the call
 // records that name them.
-#include "host_fixture.h"
+#include "bench_fixture.h"
 
 #include <string>
 
