@@ -3,38 +3,11 @@
 // KERNEL32 alone, as the Windows C runtime seeds its cookie, and ends the
 // process at once when a frame finds its copy changed.
 #include "stack_guard.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "stack_guard_win32.h"
 
 namespace {
 
 constexpr DWORD STACK_BUFFER_OVERRUN = 0xC0000409;  // STATUS_STACK_BUFFER_OVERRUN
-
-// The guard's sources as Windows gives them, each call inlined.
-struct Win32System {
-  __attribute__((no_stack_protector)) static void Time(std::uint32_t& low, std::uint32_t& high) {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    low = now.dwLowDateTime;
-    high = now.dwHighDateTime;
-  }
-  __attribute__((no_stack_protector)) static void Counter(std::uint32_t& low, std::uint32_t& high) {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    low = counter.LowPart;
-    high = static_cast<DWORD>(counter.HighPart);
-  }
-  __attribute__((no_stack_protector)) static std::uint32_t ProcessId() {
-    return GetCurrentProcessId();
-  }
-  __attribute__((no_stack_protector)) static std::uint32_t ThreadId() {
-    return GetCurrentThreadId();
-  }
-  __attribute__((no_stack_protector)) static std::uint32_t Ticks() { return GetTickCount(); }
-};
 
 // Unprotected itself: the guard changes while it runs. It runs among the
 // constructors at load, called from the C runtime's startup, so no protected

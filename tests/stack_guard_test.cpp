@@ -3,7 +3,8 @@
 // is the plug-in's own (plugin/stack_guard.cpp, linked in here as in the
 // DLL); the shipped DLL's copy must have been reseeded when it was loaded.
 // Natively glibc's guard does the same work. How the plug-in's guard is
-// drawn from what a load reads is checked on both builds, each source alone.
+// drawn from what a load reads is checked on both builds, each source alone,
+// and on Windows that each read is whole what the system gives.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,9 @@
 #endif
 
 #include "stack_guard.h"
+#if defined(_WIN32)
+#include "stack_guard_win32.h"
+#endif
 
 namespace {
 
@@ -175,6 +179,45 @@ TEST(StackGuard, OverrunRunsNoUnloadCodeOfAnyDll) {
 
 TEST(StackGuard, IsSeededAtLoad) {
   EXPECT_NE(__stack_chk_guard, INITIAL_STACK_GUARD);
+}
+
+std::uint64_t Whole(std::uint32_t low, std::uint32_t high) {
+  return static_cast<std::uint64_t>(high) << 32 | low;
+}
+
+std::uint64_t SystemTime() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return Whole(now.dwLowDateTime, now.dwHighDateTime);
+}
+
+std::uint64_t Counter() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return static_cast<std::uint64_t>(counter.QuadPart);
+}
+
+// What a load reads is what the system gives, each source whole: a half or
+// an id lost while its call stays would leave the guard less to draw from,
+// and the import table the same. Each read lies between two of the test's.
+TEST(StackGuard, ALoadReadsEachSourceWhole) {
+  std::uint32_t low = 0;
+  std::uint32_t high = 0;
+  const std::uint64_t time_before = SystemTime();
+  Win32System::Time(low, high);
+  const std::uint64_t time = Whole(low, high);
+  EXPECT_GE(time, time_before);
+  EXPECT_LE(time, SystemTime());
+  const std::uint64_t counter_before = Counter();
+  Win32System::Counter(low, high);
+  const std::uint64_t counter = Whole(low, high);
+  EXPECT_GE(counter, counter_before);
+  EXPECT_LE(counter, Counter());
+  const DWORD ticks_before = GetTickCount();
+  const DWORD ticks = Win32System::Ticks();
+  EXPECT_LE(ticks - ticks_before, GetTickCount() - ticks_before);  // across a wrap too
+  EXPECT_EQ(Win32System::ProcessId(), GetCurrentProcessId());
+  EXPECT_EQ(Win32System::ThreadId(), GetCurrentThreadId());
 }
 
 // The relative virtual addresses of the 4-byte-aligned words equal to the

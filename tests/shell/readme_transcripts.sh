@@ -7,7 +7,7 @@
 # from its own folder) prints on standard error; "... of FILE with the
 # crashing plug-in -->" runs it with the tests' plug-in that crashes, the
 # Windows exception code read as the signal's name. "<!-- transcript: with
-# the first plug-in -->" is a session run with examples/plugin/first.cpp
+# the first plug-in -->" is a session run with tests/shell/readme/first.cpp
 # as the plug-in, and "<!-- transcript: the file FILE -->" the whole of FILE
 # (a source shown in the README). After "<!-- transcript:
 # banner -->" it is the first line zelhost prints at a terminal (script(1)
