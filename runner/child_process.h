@@ -39,9 +39,18 @@ class ChildProcess {
 // was started with; from here on standard output is its standard error, so
 // that nothing else printed there (a plug-in's own) can come between.
 intptr_t TakeStandardOutput();
+// Where a child finds its parent in its environment: natively the parent's
+// pid as it was when it started the child (a parent that ends before the
+// child asks for its death signal sends none, and the child's parent is then
+// another), on Windows the value of a handle to it the child inherited.
+constexpr const char* PARENT_VARIABLE = "ZELHOST_CHECK_PARENT";
 // In the child: it ends when the parent does, so that a worker blocked in a
-// script (a read of a FIFO) is not left behind when the parent is killed.
+// script (a read of a FIFO, a plug-in call that never returns) is not left
+// behind when the parent is killed.
 void EndWithParent();
+// In the child: ends it at once with status, from any thread, whatever the
+// others do (one may be in a plug-in call that never returns).
+[[noreturn]] void EndNow(int status);
 // Up to size bytes of standard input, as they come; 0 at its end.
 size_t ReadStandardInput(char* buffer, size_t size);
 // Writes all of bytes to that channel; safe in a signal handler.

@@ -16,11 +16,6 @@
 
 namespace {
 
-// The parent's pid, as it was when it started the child: a parent that ends
-// before the child asks for its death signal sends none, and the child's
-// parent is then another.
-constexpr const char* PARENT_VARIABLE = "ZELHOST_CHECK_PARENT";
-
 // The parent's environment, its own pid in PARENT_VARIABLE.
 std::vector<std::string> ChildEnvironment() {
   const std::string name = std::string(PARENT_VARIABLE) + "=";
@@ -148,6 +143,10 @@ void EndWithParent() {
   const char* parent = std::getenv(PARENT_VARIABLE);
   if (parent != nullptr && getppid() != static_cast<pid_t>(std::strtol(parent, nullptr, 10)))
     raise(SIGKILL);
+}
+
+void EndNow(int status) {
+  _exit(status);
 }
 
 bool WriteChannel(intptr_t channel, const char* bytes, size_t size) {

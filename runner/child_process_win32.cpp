@@ -4,6 +4,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <thread>
+
 #include "child_process.h"
 #include "utf.h"
 
@@ -38,6 +41,30 @@ void AppendQuoted(std::u16string& line, const std::u16string& argument) {
 
 std::string SystemMessage(DWORD error) {
   return "error " + std::to_string(error);
+}
+
+// A handle's value as digits: anything else is none.
+HANDLE HandleFrom(const std::string& digits) {
+  uintptr_t value = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9' || value > UINTPTR_MAX / 10) return nullptr;
+    value = value * 10 + static_cast<uintptr_t>(digit - '0');
+  }
+  return Handle(static_cast<intptr_t>(value));
+}
+
+// A handle to this process that only waits on it, inheritable, its value in
+// PARENT_VARIABLE of the environment every child inherits (they are all
+// workers): made once, before the first child starts.
+void HandOverOwnHandle() {
+  static const bool HANDED = [] {
+    HANDLE self = nullptr;
+    return DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
+                           SYNCHRONIZE, TRUE, 0) &&
+           SetEnvironmentVariableA(PARENT_VARIABLE,
+                                   std::to_string(reinterpret_cast<uintptr_t>(self)).c_str());
+  }();
+  static_cast<void>(HANDED);
 }
 
 }  // namespace
@@ -76,6 +103,7 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     CloseHandle(to_child);
     return false;
   }
+  HandOverOwnHandle();
   SetHandleInformation(child_input, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   SetHandleInformation(child_output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   std::u16string line;
@@ -143,8 +171,28 @@ intptr_t TakeStandardOutput() {
   return Value(channel);
 }
 
-// Not yet: a worker blocked in a script outlives a parent that is killed.
-void EndWithParent() {}
+// Windows has no signal for a parent's end, and a job object cannot be had
+// where zelhost.exe already runs in one (Windows 7 nests none): a thread
+// waits on the parent's handle instead. A handle that is not one ends the
+// wait at once, and so the child, as a parent already gone does. A worker
+// started by hand has no parent's handle.
+void EndWithParent() {
+  char value[32];
+  const DWORD length = GetEnvironmentVariableA(PARENT_VARIABLE, value, sizeof value);
+  if (length == 0) return;
+  HANDLE parent = length < sizeof value ? HandleFrom(std::string(value, length)) : nullptr;
+  std::thread([parent] {
+    WaitForSingleObject(parent, INFINITE);
+    EndNow(1);
+  }).detach();
+}
+
+// Not ExitProcess, which would wait for the loader's lock in each module's
+// detach while another thread may hold it.
+void EndNow(int status) {
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+  for (;;) Sleep(INFINITE);
+}
 
 bool WriteChannel(intptr_t channel, const char* bytes, size_t size) {
   for (size_t done = 0; done < size;) {
