@@ -9,11 +9,12 @@
 
 struct ScriptRun {
   bool opened = true;
-  std::string why;      // it could not be opened, or no worker could run it
-  std::string output;   // its standard output
-  std::string errors;   // its standard error, the crash line last if it crashed
-  int status = 0;       // its exit status, as zelhost run on it alone gives it
-  bool marked = false;  // its first line marks it as meant to fail
+  std::string why;       // it could not be opened, or no worker could run it
+  std::string output;    // its standard output
+  std::string errors;    // its standard error, the crash line last if it crashed
+  int status = 0;        // its exit status, as zelhost run on it alone gives it
+  bool marked = false;   // its first line marks it as meant to fail
+  bool crashed = false;  // the plug-in crashed in it
   double seconds = 0;
 };
 

@@ -16,9 +16,11 @@
 struct CheckOptions {
   bool update = false;
   bool strict = false;
-  std::string plugin;  // as given; "" for the one beside zelhost
-  unsigned jobs = 1;   // scripts run at once
-  std::string junit;   // the JUnit XML report to write, "" for none
+  std::string plugin;     // as given; "" for the one beside zelhost
+  unsigned jobs = 1;      // scripts run at once
+  std::string junit;      // the JUnit XML report to write, "" for none
+  bool verbose = false;   // a line for every script: its verdict and time
+  bool progress = false;  // the count of scripts checked, at a terminal
 };
 
 // Gives the exit status: 0 when every script gave its expected output (or,

@@ -29,7 +29,7 @@ constexpr unsigned JOBS_MAX = 9999;
 std::string Usage() {
   return std::string(
              "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
-             "       zelhost [--plugin PATH] [--strict] [-j N] [--junit FILE]\n"
+             "       zelhost [--plugin PATH] [--strict] [-j N] [-v] [--junit FILE]\n"
              "               --check|--update SCRIPT ...\n"
              "       zelhost --version\n"
              "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
@@ -44,6 +44,9 @@ std::string Usage() {
          " (default: the number of\n"
          "processors); what is printed is the same for any N. --junit FILE writes a\n"
          "JUnit XML report when the run ends; an earlier FILE is removed as it starts.\n"
+         "-v, --verbose names every script with its verdict (passed, failed, crashed,\n"
+         "timed out or marked: it failed as its mark says) and its time. At a terminal\n"
+         "a run that takes a while counts the scripts checked on standard error.\n"
          "-e COMMAND runs at the start of every script, or alone when no script is named.\n"
          "--strict makes a call that prints a note fail its line.\n"
          "The plug-in is the zeltext library beside zelhost unless PATH names another.\n"
@@ -67,6 +70,7 @@ struct Options {
   bool worker = false;  // a --check worker (check_worker.h)
   unsigned jobs = 0;    // 0 until given
   std::string junit;
+  bool verbose = false;
 };
 
 unsigned Processors() {
@@ -116,8 +120,8 @@ bool CheckableScripts(Options& options) {
 }
 
 // The long options, for a hint when one is typed with a single dash.
-constexpr const char* LONG_OPTIONS[] = {"--check",  "--update", "--junit",   "--jobs",
-                                        "--plugin", "--strict", "--version", "--help"};
+constexpr const char* LONG_OPTIONS[] = {"--check",  "--update",  "--junit", "--jobs",   "--plugin",
+                                        "--strict", "--version", "--help",  "--verbose"};
 
 bool BadOption(const std::string& arg) {
   std::string hint;
@@ -154,8 +158,8 @@ bool BadJunit() {
 bool Scripts(Options& options) {
   if (options.worker) return true;
   const bool checking = options.check || options.update;
-  if (!checking && (options.jobs != 0 || !options.junit.empty())) {
-    Report("-j and --junit go with --check or --update");
+  if (!checking && (options.jobs != 0 || !options.junit.empty() || options.verbose)) {
+    Report("-j, -v and --junit go with --check or --update");
     return false;
   }
   const ScriptNames names = ScriptList(options.scripts, checking);
@@ -186,6 +190,8 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
       options.version = true;
     } else if (arg == "--strict") {
       options.strict = true;
+    } else if (arg == "-v" || arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--update") {
@@ -292,8 +298,8 @@ int main(int argc, char** argv) {
   InstallCrashGuard();
   if (options.worker) return RunWorker(plugin.functions(), options.strict);
   if (options.check || options.update) {
-    const CheckOptions check{options.update, options.strict, options.plugin, options.jobs,
-                             options.junit};
+    const CheckOptions check{options.update, options.strict,  options.plugin,   options.jobs,
+                             options.junit,  options.verbose, ErrorIsTerminal()};
     return CheckScripts(options.scripts, check, std::cout);
   }
   Session session(plugin.functions(), std::cout);
