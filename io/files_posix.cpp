@@ -46,7 +46,9 @@ bool EntriesIn(const std::string& folder, std::vector<std::string>& files,
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat status {};
-    if (stat((folder + "/" + name).c_str(), &status) != 0) continue;
+    std::string path = folder;
+    path.append("/").append(name);
+    if (stat(path.c_str(), &status) != 0) continue;
     if (S_ISREG(status.st_mode)) files.push_back(name);
     if (S_ISDIR(status.st_mode)) folders.push_back(name);
   }

@@ -83,6 +83,7 @@ ScriptRun Pool::Run(std::unique_ptr<Worker>& worker, const std::string& script) 
     if (kind == frame::OUTPUT) run.output += payload;
     if (kind == frame::ERRORS || kind == frame::CRASH) run.errors += payload;
     if (kind == frame::MARKED) run.marked = true;
+    if (kind == frame::CRASH) run.crashed = true;
     if (kind == frame::DONE) run.status = payload == "0" ? 0 : 1;
     if (kind == frame::NOT_OPENED) {
       run.opened = false;

@@ -15,6 +15,7 @@ struct ScriptRun {
   std::string errors;      // its standard error, the crash line last if it crashed
   int status = 0;          // its exit status, as zelhost run on it alone gives it
   bool marked = false;     // its first line marks it as meant to fail
+  bool crashed = false;    // the plug-in crashed in it
   bool timed_out = false;  // it ran past the limit, and was ended
   double seconds = 0;
 };

@@ -3,10 +3,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
 #include "check_pool.h"
+#include "check_progress.h"
 #include "child_process.h"
 #include "crash_line.h"
 #include "files.h"
@@ -160,6 +162,55 @@ JunitCase Case(const std::string& script, const ScriptRun& run, const Captured& 
   return entry;
 }
 
+// One script's status, what it gave and what its verdict prints.
+int Judge(const std::string& script, const ScriptRun& run, const CheckOptions& options,
+          Captured& captured, Shown& shown) {
+  if (!run.opened) {
+    shown.err << ReportLine(run.why);
+    return 2;
+  }
+  captured = Capture(run, options.timeout);
+  return options.update ? UpdateOne(script, captured, shown) : CheckOne(script, captured, shown);
+}
+
+// A script's verdict in a word, as -v names it.
+enum class Verdict { Passed, Marked, Failed, Crashed, TimedOut };
+
+const char* Word(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Passed:
+      return "passed";
+    case Verdict::Marked:
+      return "marked";
+    case Verdict::Crashed:
+      return "crashed";
+    case Verdict::TimedOut:
+      return "timed out";
+    case Verdict::Failed:
+      break;
+  }
+  return "failed";
+}
+
+// A marked script that gave its recorded failure passed as marked; one that
+// did not pass is named for what ended its run, a crash it was not marked
+// for before the rest.
+Verdict VerdictOf(const ScriptRun& run, int status) {
+  if (status == 0) return run.marked ? Verdict::Marked : Verdict::Passed;
+  if (run.timed_out) return Verdict::TimedOut;
+  if (run.crashed && !run.marked) return Verdict::Crashed;
+  return Verdict::Failed;
+}
+
+// "sub/s.zel: passed (0.02 s)": the time last, so that a reader (or a
+// test) comparing runs can leave it aside.
+std::string VerboseLine(const std::string& script, const ScriptRun& run, int status) {
+  std::ostringstream line;
+  line << script << ": " << Word(VerdictOf(run, status)) << " (" << std::fixed
+       << std::setprecision(2) << run.seconds << " s)\n";
+  return line.str();
+}
+
 std::vector<std::string> WorkerOptions(const CheckOptions& options) {
   std::vector<std::string> given;
   if (!options.plugin.empty()) given = {"--plugin", options.plugin};
@@ -205,23 +256,24 @@ int CheckScripts(const std::vector<std::string>& scripts, const CheckOptions& op
   int status = 0;
   std::vector<JunitCase> cases;
   const Workers workers{OwnProgram(), WorkerOptions(options), options.jobs, options.timeout};
-  RunScripts(scripts, workers, [&](size_t index, const ScriptRun& run) {
-    const std::string& script = scripts[index];
-    Shown shown;
-    int one = 2;
-    Captured captured;
-    if (!run.opened) {
-      shown.err << ReportLine(run.why);
-    } else {
-      captured = Capture(run, options.timeout);
-      one = options.update ? UpdateOne(script, captured, shown) : CheckOne(script, captured, shown);
-    }
-    if (one == 0) ++as_expected;
-    status = std::max(status, one);
-    out << shown.out.str() << std::flush;
-    std::cerr << shown.err.str() << std::flush;
-    if (!options.junit.empty()) cases.push_back(Case(script, run, captured, one, shown));
-  });
+  {
+    // Gone, and its line with it, before the summary.
+    Progress progress(scripts.size(), options.progress);
+    RunScripts(scripts, workers, [&](size_t index, const ScriptRun& run) {
+      const std::string& script = scripts[index];
+      Shown shown;
+      Captured captured;
+      const int one = Judge(script, run, options, captured, shown);
+      if (one == 0) ++as_expected;
+      status = std::max(status, one);
+      progress.Checked([&] {
+        if (options.verbose) out << VerboseLine(script, run, one);
+        out << shown.out.str() << std::flush;
+        std::cerr << shown.err.str() << std::flush;
+      });
+      if (!options.junit.empty()) cases.push_back(Case(script, run, captured, one, shown));
+    });
+  }
   if (options.update) {
     // Up to date alone would leave a refused script's stale .out unsaid.
     const size_t not_written = scripts.size() - static_cast<size_t>(as_expected);

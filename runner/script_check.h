@@ -24,6 +24,8 @@ struct CheckOptions {
   std::string plugin;                  // as given; "" for the one beside zelhost
   unsigned jobs = 1;                   // scripts run at once
   std::string junit;                   // the JUnit XML report to write, "" for none
+  bool verbose = false;                // a line for every script: its verdict and time
+  bool progress = false;               // the count of scripts checked, at a terminal
   unsigned timeout = TIMEOUT_DEFAULT;  // seconds a script may run, 0 for no limit
 };
 

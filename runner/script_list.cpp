@@ -48,6 +48,7 @@ void Walk(const std::string& folder, const std::string& prefix, std::set<std::st
     return;
   }
   std::vector<std::pair<std::string, bool>> entries;
+  entries.reserve(files.size() + folders.size());
   for (const std::string& name : files) entries.emplace_back(name, false);
   for (const std::string& name : folders) entries.emplace_back(name, true);
   std::sort(entries.begin(), entries.end());

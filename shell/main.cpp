@@ -30,7 +30,7 @@ constexpr unsigned TIMEOUT_MAX = 86400;  // a day: more is no limit a person mea
 std::string Usage() {
   return std::string(
              "usage: zelhost [--plugin PATH] [--strict] [-e COMMAND ...] [SCRIPT ...]\n"
-             "       zelhost [--plugin PATH] [--strict] [-j N] [--junit FILE]\n"
+             "       zelhost [--plugin PATH] [--strict] [-j N] [-v] [--junit FILE]\n"
              "               [--timeout SECONDS] --check|--update SCRIPT ...\n"
              "       zelhost --version\n"
              "Runs the scripts in order, or the commands on standard input ('-' names it).\n"
@@ -45,6 +45,9 @@ std::string Usage() {
          " (default: the number of\n"
          "processors); what is printed is the same for any N. --junit FILE writes a\n"
          "JUnit XML report when the run ends; an earlier FILE is removed as it starts.\n"
+         "-v, --verbose names every script with its verdict (passed, failed, crashed,\n"
+         "timed out or marked: it failed as its mark says) and its time. At a terminal\n"
+         "a run that takes a while counts the scripts checked on standard error.\n"
          "--timeout SECONDS ends a script that runs longer, which then fails, marked\n"
          "or not; 0 is no limit, the default " +
          std::to_string(TIMEOUT_DEFAULT) +
@@ -73,6 +76,7 @@ struct Options {
   bool worker = false;  // a --check worker (check_worker.h)
   unsigned jobs = 0;    // 0 until given
   std::string junit;
+  bool verbose = false;
   unsigned timeout = TIMEOUT_DEFAULT;
   bool timeout_given = false;
 };
@@ -132,8 +136,8 @@ bool CheckableScripts(Options& options) {
 }
 
 // The long options, for a hint when one is typed with a single dash.
-constexpr const char* LONG_OPTIONS[] = {"--check",  "--update", "--junit",   "--jobs",
-                                        "--plugin", "--strict", "--version", "--help"};
+constexpr const char* LONG_OPTIONS[] = {"--check",  "--update",  "--junit", "--jobs",   "--plugin",
+                                        "--strict", "--version", "--help",  "--verbose"};
 
 bool BadOption(const std::string& arg) {
   std::string hint;
@@ -176,8 +180,9 @@ bool BadTimeout(const std::string& arg) {
 bool Scripts(Options& options) {
   if (options.worker) return true;
   const bool checking = options.check || options.update;
-  if (!checking && (options.jobs != 0 || !options.junit.empty() || options.timeout_given)) {
-    Report("-j, --junit and --timeout go with --check or --update");
+  if (!checking &&
+      (options.jobs != 0 || !options.junit.empty() || options.verbose || options.timeout_given)) {
+    Report("-j, -v, --junit and --timeout go with --check or --update");
     return false;
   }
   const ScriptNames names = ScriptList(options.scripts, checking);
@@ -208,6 +213,8 @@ bool ReadOptions(const std::vector<std::string>& argv, Options& options) {
       options.version = true;
     } else if (arg == "--strict") {
       options.strict = true;
+    } else if (arg == "-v" || arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--update") {
@@ -321,8 +328,8 @@ int main(int argc, char** argv) {
   InstallCrashGuard();
   if (options.worker) return RunWorker(plugin.functions(), options.strict, options.timeout);
   if (options.check || options.update) {
-    const CheckOptions check{options.update, options.strict, options.plugin,
-                             options.jobs,   options.junit,  options.timeout};
+    const CheckOptions check{options.update, options.strict,  options.plugin,    options.jobs,
+                             options.junit,  options.verbose, ErrorIsTerminal(), options.timeout};
     return CheckScripts(options.scripts, check, std::cout);
   }
   Session session(plugin.functions(), std::cout);

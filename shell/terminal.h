@@ -13,6 +13,9 @@
 void PrepareStandardStreams();
 
 bool InputIsTerminal();
+// Whether standard error is a terminal (a console), where a line may be
+// rewritten in place.
+bool ErrorIsTerminal();
 
 // The banner, then the lines typed at the terminal, each asked for with
 // prompt. Banner, prompt and editing go to the terminal even when standard

@@ -30,6 +30,10 @@ bool InputIsTerminal() {
   return isatty(STDIN_FILENO) != 0;
 }
 
+bool ErrorIsTerminal() {
+  return isatty(STDERR_FILENO) != 0;
+}
+
 std::unique_ptr<LineSource> TerminalLines(const std::string& banner, const std::string& prompt) {
   return std::make_unique<LineEditor>(banner, prompt);
 }

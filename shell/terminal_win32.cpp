@@ -217,6 +217,10 @@ bool InputIsTerminal() {
   return IsConsole(STD_INPUT_HANDLE);
 }
 
+bool ErrorIsTerminal() {
+  return IsConsole(STD_ERROR_HANDLE);
+}
+
 std::unique_ptr<LineSource> TerminalLines(const std::string& banner, const std::string& prompt) {
   return std::make_unique<ConsoleLines>(GetStdHandle(STD_INPUT_HANDLE), banner, prompt);
 }

@@ -38,6 +38,12 @@ zelhost_in(crash ${crash} --check .)
 expect("--check of the crash folder" STATUS 1
   OUT "^b.zel: its run failed[^\n]*; its standard error:\n  b.zel:4: the plug-in crashed in User6[^\n]*\nb.zel: what it gave is in b.out.new\n2 of 3 scripts gave their expected output\n$")
 
+# -v names each script once, in order, with its verdict and its time.
+set(time "\\([0-9]+[.][0-9][0-9] s\\)")
+zelhost_in(crash ${crash} --check -v .)
+expect("-v of the crash folder" STATUS 1
+  OUT "^a.zel: passed ${time}\nb.zel: crashed ${time}\nb.zel: its run failed[^\n]*\n.*\nc.zel: passed ${time}\n2 of 3 scripts gave")
+
 # Marked, the crash is b's expected output, and passes again: the address
 # and the code are not compared (here the .out has the other build's).
 file(WRITE "${dir}/crash/b.zel" "# zelhost: fails\ntext T = \"x\"\nUser6(\"T\", \"A\")\n")
@@ -48,6 +54,9 @@ string(REGEX REPLACE "at address 0x10 \\([^)\n]*\\)" "at address 0x4 (SIGBUS)" r
 file(WRITE "${dir}/crash/b.out" "${recorded}")
 zelhost_in(crash ${crash} --check .)
 expect("--check of the marked crash" STATUS 0 OUT "^3 of 3 scripts gave their expected output\n$")
+zelhost_in(crash ${crash} --check --verbose .)
+expect("-v of the marked crash" STATUS 0
+  OUT "^a.zel: passed ${time}\nb.zel: marked ${time}\nc.zel: passed ${time}\n3 of 3 scripts gave")
 # A plain run still stops at the crash.
 zelhost_in(crash ${crash} b.zel a.zel)
 expect("a plain run of the crash" STATUS 3 OUT "> User6[^\n]*\n$" ERR "b.zel:3: the plug-in crashed")
@@ -107,6 +116,22 @@ file(READ "${dir}/examples/03-no-room.out.new" four_new)
 if(NOT four_new STREQUAL one_new)
   message(FATAL_ERROR "-j 4 left another 03-no-room.out.new")
 endif()
+# And with -v, the times aside; nothing but the verdicts in a pipe.
+foreach(jobs 1 4)
+  zelhost_in(. --check -v -j ${jobs} examples)
+  string(REGEX REPLACE "${time}" "(time)" verbose_${jobs} "${out}${err}")
+endforeach()
+if(NOT verbose_4 STREQUAL verbose_1)
+  message(FATAL_ERROR "-v -j 4 printed:\n${verbose_4}\nnot what -v -j 1 printed:\n${verbose_1}")
+endif()
+string(REGEX MATCHALL "\nexamples[/\\\\][^\n]*: (passed|failed) \\(time\\)" named "\n${verbose_1}")
+list(LENGTH named named)
+if(NOT named EQUAL 8 OR NOT verbose_1 MATCHES "\nexamples[/\\\\]03-no-room.zel: failed \\(time\\)\nexamples[/\\\\]03-no-room.zel: its output differs"
+   OR verbose_1 MATCHES "checked")
+  message(FATAL_ERROR "-v does not name the 8 examples, 03-no-room failed, alone:\n${verbose_1}")
+endif()
+zelhost_in(. -v examples/01-round-trip.zel)
+expect("-v without --check" STATUS 2 ERR "^zelhost: -j, -v, --junit and --timeout go with --check or --update\n$")
 foreach(bad 0 x -1 10000)
   zelhost_in(. --check -j ${bad} examples)
   expect("-j ${bad}" STATUS 2 ERR "^zelhost: -j and --jobs take how many scripts run at once, 1 to 9999, not -j ${bad}\n$")

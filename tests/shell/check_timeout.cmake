@@ -71,11 +71,12 @@ if(NOT EMULATOR)
 endif()
 
 # One worker at a time: each script after one that was ended starts in a
-# fresh worker; --update writes no .out for a script that was ended.
+# fresh worker; --update writes no .out for a script that was ended, and
+# -v names its verdict.
 math(EXPR ended "${count} - ${passed}")
-zelhost_in(hang ${spin} -j 1 --timeout 1 --update .)
-expect("-j 1 --timeout 1 --update" STATUS 1
-  OUT "^expected output of ${passed} of ${count} scripts up to date, ${ended} not written\n$"
+zelhost_in(hang ${spin} -j 1 -v --timeout 1 --update .)
+expect("-j 1 -v --timeout 1 --update" STATUS 1
+  OUT "^a.zel: passed [^\n]*\nb.zel: timed out [^\n]*\n.*d.zel: passed [^\n]*\nexpected output of ${passed} of ${count} scripts up to date, ${ended} not written\n$"
   ERR "^zelhost: b.zel: timed out after 1 s \\(--timeout\\); b.out is not written, what it gave is in b.out.new\n")
 nothing_left_in(hang)
 if(EXISTS "${dir}/hang/b.out")

@@ -7,7 +7,8 @@
 # and the prompt with standard output a pipe. Ctrl-C during a read at the
 # prompt stops the read and the session goes on; twice, it ends zelhost with
 # status 130. Then Ctrl-C while a script runs (standard input a FIFO that
-# waits with the next line) stops zelhost with status 130.
+# waits with the next line) stops zelhost with status 130. A --check whose
+# run takes a while counts the scripts checked, in place.
 #
 # Every wait is for something on screen, with a deadline.
 #
@@ -210,5 +211,23 @@ await 'T = "x" (1 unit)'
 console send-keys -t zel C-c
 await_exit 130
 exec 3>&-
+
+# A --check at the console that takes more than a second counts the scripts
+# checked in place, and the count is gone by the summary: b.zel reads the
+# FIFO, held open so that its read waits for the line, whose quit ends it
+# without the end of the FIFO (the worker may open it after the line came).
+suite=$work/suite
+mkdir "$suite" || fail "cannot make $suite"
+printf 'int N = 1\n' >"$suite/a.zel"
+printf 'read "%s"\n' "$fifo" >"$suite/b.zel"
+new_fifo
+exec 3<>"$fifo"
+start "--check -j 1 '$suite'"
+await "checked 1 of 2"
+printf 'quit\n' >&3
+await "0 of 2 scripts gave their expected output"
+await_exit 2
+exec 3>&-
+if screen | grep -q -F "checked"; then fail "the count was left on the console"; fi
 echo "slowest wait: $slowest ms, for $slowest_wait"
 exit 0

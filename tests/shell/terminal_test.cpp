@@ -37,6 +37,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,7 @@ struct Terminal {
   size_t checked = 0;  // how far expectations have read
   int output = -1;     // standard output, when it is a pipe
   std::string piped;   // what came through it
+  int errors = -1;     // standard error, when it is a pipe
 };
 
 // What the terminal got, with control bytes made visible.
@@ -196,13 +198,15 @@ int AwaitExit(Terminal& terminal) {
 }
 
 // zelhost on a terminal of its own, in the C locale (libedit's worst case),
-// with its arguments after the program (a script, then another argument);
-// with piped, its standard output a pipe to the test.
-Terminal Start(const std::string& zelhost, const std::string& home, const char* script,
-               bool piped = false, const char* then = nullptr) {
+// with its arguments; with piped, its standard output a pipe to the test,
+// with piped_errors its standard error.
+Terminal Start(const std::string& zelhost, const std::string& home,
+               const std::vector<std::string>& arguments = {}, bool piped = false,
+               bool piped_errors = false) {
   Terminal terminal;
-  int pipe_ends[2] = {-1, -1};
-  if (piped && pipe(pipe_ends) != 0) {
+  int out_ends[2] = {-1, -1};
+  int error_ends[2] = {-1, -1};
+  if ((piped && pipe(out_ends) != 0) || (piped_errors && pipe(error_ends) != 0)) {
     std::perror("pipe");
     std::exit(1);
   }
@@ -212,17 +216,27 @@ Terminal Start(const std::string& zelhost, const std::string& home, const char* 
     std::perror("forkpty");
     std::exit(1);
   }
+  const int mine = terminal.child == 0 ? 1 : 0;
   if (piped) {
-    close(pipe_ends[terminal.child == 0 ? 0 : 1]);
-    terminal.output = pipe_ends[terminal.child == 0 ? 1 : 0];
+    close(out_ends[1 - mine]);
+    terminal.output = out_ends[mine];
+  }
+  if (piped_errors) {
+    close(error_ends[1 - mine]);
+    terminal.errors = error_ends[mine];
   }
   if (terminal.child == 0) {
     if (piped) dup2(terminal.output, STDOUT_FILENO);
+    if (piped_errors) dup2(terminal.errors, STDERR_FILENO);
     setenv("HOME", home.c_str(), 1);
     setenv("TERM", "vt100", 1);
     setenv("LC_ALL", "C", 1);
     setenv("LANG", "C", 1);
-    execl(zelhost.c_str(), zelhost.c_str(), script, then, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(zelhost.c_str())};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(zelhost.c_str(), argv.data());
     std::_Exit(127);
   }
   return terminal;
@@ -340,7 +354,7 @@ int InterruptedRead(Terminal& terminal, const std::string& fifo, const std::stri
 // Standard output a pipe: the banner, the prompt and the editor are on the
 // terminal all the same, and the results in the pipe.
 void PipedOutput(const std::string& zelhost, const std::string& home) {
-  Terminal terminal = Start(zelhost, home, nullptr, true);
+  Terminal terminal = Start(zelhost, home, {}, true);
   Await(terminal, "; type help for the commands\r\n");
   Await(terminal, "zel> ");
   Type(terminal, "text P = \"piped\"\r");
@@ -366,7 +380,7 @@ void PipedOutput(const std::string& zelhost, const std::string& home) {
 // its last line; the variables and the session go on.
 void InterruptRead(const std::string& zelhost, const std::string& home) {
   const std::string fifo = MakeFifo();
-  Terminal terminal = Start(zelhost, home, nullptr);
+  Terminal terminal = Start(zelhost, home);
   Await(terminal, "zel> ");
   Type(terminal, "int KEEP = 7\r");
   Await(terminal, "zel> ");
@@ -388,7 +402,7 @@ void InterruptRead(const std::string& zelhost, const std::string& home) {
 // A mistyped line and a failed expect at the prompt are reported there and
 // leave the exit status alone.
 void ForgivenAtPrompt(const std::string& zelhost, const std::string& home) {
-  Terminal terminal = Start(zelhost, home, nullptr);
+  Terminal terminal = Start(zelhost, home);
   Await(terminal, "zel> ");
   Type(terminal, "bogus command\r");
   Await(terminal, "<stdin>:1: unknown command 'bogus' (try 'help')\r\n");
@@ -408,7 +422,7 @@ void ForgivenAtPrompt(const std::string& zelhost, const std::string& home) {
 void NamedScriptKeepsItsStatus(const std::string& zelhost, const std::string& home) {
   const std::string bad = home + "/bad.zel";
   std::ofstream(bad) << "bogus\n";
-  Terminal terminal = Start(zelhost, home, bad.c_str(), false, "-");
+  Terminal terminal = Start(zelhost, home, {bad, "-"});
   Await(terminal, "bad.zel:1: unknown command 'bogus' (try 'help')\r\n");
   Await(terminal, "zel> ");
   Type(terminal, "int N = 1\r");
@@ -438,7 +452,7 @@ void AwaitOpening(const Terminal& terminal) {
 // script does.
 void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
   const std::string fifo = MakeFifo();
-  Terminal terminal = Start(zelhost, home, nullptr);
+  Terminal terminal = Start(zelhost, home);
   Await(terminal, "zel> ");
   Type(terminal, "read " + fifo + "\r");
   AwaitOpening(terminal);
@@ -454,7 +468,7 @@ void InterruptReadTwice(const std::string& zelhost, const std::string& home) {
 // A script that waits for its next line on a FIFO is stopped by Ctrl-C.
 void InterruptScript(const std::string& zelhost, const std::string& home) {
   const std::string fifo = MakeFifo();
-  Terminal terminal = Start(zelhost, home, fifo.c_str());
+  Terminal terminal = Start(zelhost, home, {fifo});
   const int script = OpenScript(terminal, fifo);
   Send(terminal, script, "text T = \"x\"\nshow T\n");
   Await(terminal, "T = \"x\" (1 unit)");
@@ -466,6 +480,67 @@ void InterruptScript(const std::string& zelhost, const std::string& home) {
   if (terminal.seen.find("type help") != std::string::npos) {
     Fail(terminal, "a script run at a terminal printed the banner");
   }
+}
+
+// A suite folder of two scripts: a.zel, then b.zel, which reads a FIFO
+// that waits for the test; gives the FIFO's name.
+std::string WaitingSuite(const std::string& name) {
+  const std::string suite = g_fifo_folder + "/" + name;
+  std::string fifo = suite + "/wait";
+  if (mkdir(suite.c_str(), 0700) != 0 || mkfifo(fifo.c_str(), 0600) != 0) {
+    std::perror(suite.c_str());
+    std::exit(1);
+  }
+  std::ofstream(suite + "/a.zel") << "int N = 1\n";
+  std::ofstream(suite + "/b.zel") << "read wait\n";
+  return fifo;
+}
+
+void RemoveSuite(const std::string& fifo) {
+  const std::string suite = fifo.substr(0, fifo.rfind('/'));
+  for (const char* name : {"wait", "a.zel", "b.zel", "a.out.new", "b.out.new"})
+    std::remove((suite + "/" + name).c_str());
+  rmdir(suite.c_str());
+}
+
+std::string ReadToEnd(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return bytes;
+}
+
+// A --check at a terminal that takes more than a second counts the scripts
+// checked on standard error, in place, and clears the count before anything
+// else is printed and at the end. One with standard error a pipe, started
+// first and so as long under way, shows no count anywhere.
+void CheckProgress(const std::string& zelhost, const std::string& home) {
+  const std::string fifo_piped = WaitingSuite("piped");
+  const std::string fifo_shown = WaitingSuite("shown");
+  const std::string suite_piped = fifo_piped.substr(0, fifo_piped.rfind('/'));
+  const std::string suite_shown = fifo_shown.substr(0, fifo_shown.rfind('/'));
+  Terminal piped = Start(zelhost, home, {"--check", "-j", "1", suite_piped}, true, true);
+  Terminal shown = Start(zelhost, home, {"--check", "-j", "1", suite_shown});
+  Await(shown, "checked 1 of 2");
+  for (auto [terminal, fifo] : {std::pair{&shown, fifo_shown}, std::pair{&piped, fifo_piped}}) {
+    const int script = OpenScript(*terminal, fifo);
+    Send(*terminal, script, "int M = 2\n");
+    close(script);
+  }
+  const std::string cleared = "\r" + std::string(std::strlen("checked 1 of 2"), ' ') + "\r";
+  Await(shown, cleared + "0 of 2 scripts gave their expected output\r\n");
+  if (const int status = AwaitExit(shown); status != 2)
+    Fail(shown, "--check at a terminal gave status " + std::to_string(status));
+  if (shown.seen.find("checked 1 of 2" + cleared) == std::string::npos)
+    Fail(shown, "the count was not cleared before the next verdict");
+  const int status = AwaitExit(piped);
+  const std::string printed = piped.seen + ReadToEnd(piped.output) + ReadToEnd(piped.errors);
+  if (status != 2 || printed.find("checked") != std::string::npos)
+    Fail(piped, "--check into pipes gave status " + std::to_string(status) + " and:\n" + printed);
+  RemoveSuite(fifo_piped);
+  RemoveSuite(fifo_shown);
 }
 
 }  // namespace
@@ -486,7 +561,7 @@ int main(int argc, char** argv) {
     std::perror("mkdtemp");
     return 1;
   }
-  Terminal terminal = Start(argv[1], home, nullptr);
+  Terminal terminal = Start(argv[1], home);
   Edit(terminal);
   const int status = AwaitExit(terminal);
   if (std::getenv("ZEL_TERMINAL_SHOW"))
@@ -513,6 +588,7 @@ int main(int argc, char** argv) {
   InterruptReadTwice(argv[1], home);
   std::remove((home + "/.zelhost_history").c_str());
   InterruptScript(argv[1], home);
+  CheckProgress(argv[1], home);
   rmdir(home.c_str());
   rmdir(g_fifo_folder.c_str());
   std::printf("slowest wait: %lld ms, for %s\n",
