@@ -1,7 +1,9 @@
 // zelhost.exe --check ended by TerminateProcess, as a CI job's time limit
 // ends it, while its worker spins in a plug-in call that never returns: the
-// worker must end too, not spin on for ever. Windows only (natively the
-// death signal does it, check_killed.sh).
+// worker must end too, not spin on for ever, and of its --junit report
+// there must be nothing, neither an empty file nor the report an earlier
+// run left. Windows only (natively the death signal does it,
+// check_killed.sh).
 //   parent_ended ZELHOST SPIN_PLUGIN FOLDER
 // Exit status 0 when the worker ended, 1 with why when not.
 #include <windows.h>
@@ -74,7 +76,8 @@ bool Spins(HANDLE worker, DWORD worker_id) {
 }
 
 bool WorkerEndsWithParent(const std::u16string& zelhost, const std::u16string& plugin) {
-  std::u16string line = u"\"" + zelhost + u"\" --plugin \"" + plugin + u"\" --check spin.zel";
+  std::u16string line =
+      u"\"" + zelhost + u"\" --plugin \"" + plugin + u"\" --junit report.xml --check spin.zel";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION parent{};
@@ -99,7 +102,11 @@ bool WorkerEndsWithParent(const std::u16string& zelhost, const std::u16string& p
   const bool ended = WaitForSingleObject(worker, DEADLINE_MS) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(worker, 1);
   CloseHandle(worker);
-  return ended ? true : Fail("the worker outlived its parent");
+  if (!ended) return Fail("the worker outlived its parent");
+  if (GetFileAttributesW(L"report.xml") != INVALID_FILE_ATTRIBUTES ||
+      GetFileAttributesW(L"report.xml.partial") != INVALID_FILE_ATTRIBUTES)
+    return Fail("the ended run left a report");
+  return true;
 }
 
 }  // namespace
@@ -118,7 +125,11 @@ int main() {
   if (script == nullptr) return Fail("cannot write spin.zel") ? 0 : 1;
   std::fputs("User5(\"A\", 7)\n", script);
   std::fclose(script);
+  std::FILE* earlier = _wfopen(L"report.xml", L"wb");
+  if (earlier == nullptr) return Fail("cannot write report.xml") ? 0 : 1;
+  std::fputs("<testsuite tests=\"0\"/>\n", earlier);
+  std::fclose(earlier);
   if (!WorkerEndsWithParent(zelhost, plugin)) return 1;
-  std::printf("the worker ended with its parent\n");
+  std::printf("the worker ended with its parent, and left no report\n");
   return 0;
 }

@@ -42,8 +42,11 @@ int32_t QVWriteInt2(VarRef* ref, int32_t value, int32_t, int32_t, int32_t,
 }
 
 // The layout the host hands over, byte for byte.
-static_assert(offsetof(HostValue, text) == 8 && sizeof(VarRef) == 10 &&
-              alignof(VarRef) == 2 && offsetof(VarRef, host) == 4);
+static_assert(offsetof(HostValue, host) == 4 &&
+              sizeof(HostValue::host) == 4 &&
+              offsetof(HostValue, text) == 8);
+static_assert(sizeof(VarRef) == 10 && alignof(VarRef) == 2 &&
+              offsetof(VarRef, host) == 4);
 
 #if defined(_WIN32)
 #define PLUGIN_EXPORT extern "C" __declspec(dllexport)
