@@ -19,11 +19,12 @@ std::string Seconds(double seconds) {
   return text;
 }
 
-// The folder as given, for dashboards that group cases by class.
+// The folder as the name gives it, for dashboards that group cases by
+// class; none for a script named without one, which they show at the top.
 std::string ClassName(const std::string& script) {
   std::string folder = FolderOf(script);
   if (!folder.empty()) folder.pop_back();
-  return folder.empty() ? "." : folder;
+  return folder;
 }
 
 // Beside the report, so that the rename stays in one file system, and not

@@ -91,15 +91,23 @@ foreach(from "Baum|." ".|Baum" "/|${dir}/Baum")
       message(FATAL_ERROR "--check . names the script from the folder given:\n${out}")
     endif()
     execute_process(COMMAND "${PYTHON}" "${JUNIT_READ}" "${dir}/tree.xml" OUTPUT_VARIABLE cases)
-    if(NOT cases MATCHES "^3 cases, 1 failures\nfailure sub${sep}tiefer${sep}d.zel: ")
-      message(FATAL_ERROR "the report of --check . reads back as:\n${cases}")
+    file(READ "${dir}/tree.xml" report)
+    if(NOT cases MATCHES "^3 cases, 1 failures\nfailure sub${sep}tiefer${sep}d.zel: "
+       OR NOT report MATCHES "<testcase classname=\"sub${sep}tiefer\" name=\"sub${sep}tiefer${sep}d.zel\""
+       OR NOT report MATCHES "<testcase classname=\"\" name=\"top.zel\"")
+      message(FATAL_ERROR "the report of --check . reads back as:\n${cases}${report}")
     endif()
   endif()
 endforeach()
 file(READ "${dir}/Baum/sub/tiefer/d.out.new" got)
 file(WRITE "${dir}/Baum/sub/tiefer/d.out" "${got}")
-zelhost_in(Baum/sub --check ..)
-expect("--check .. of a tree" STATUS 0 OUT "^3 of 3 scripts gave their expected output\n$")
+zelhost_in(Baum --check .)
+expect("--check . of a tree mended" STATUS 0 OUT "^3 of 3 scripts gave their expected output\n$")
+if(EMULATOR)
+  zelhost_in(. --check -v "Baum\\sub\\")
+  expect("--check of a Windows path into a tree" STATUS 0
+    OUT "^Baum\\\\sub\\\\s.zel: passed [^\n]*\nBaum\\\\sub\\\\tiefer\\\\d.zel: passed [^\n]*\n2 of 2 ")
+endif()
 
 # -j: the same output, and the same .out.new, as one at a time.
 file(GLOB examples "${EXAMPLES}/*.zel" "${EXAMPLES}/*.out")
