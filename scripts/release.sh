@@ -108,7 +108,7 @@ stage() {
   shift 2
   cp LICENSE "$dir/"
   cp "$stage/CHANGELOG.txt" "$dir/"
-  ./scripts/notices.sh "$@" >"$dir/THIRD-PARTY-NOTICES.txt"
+  PYTHONPATH=scripts /usr/bin/python3 -B -m releasecheck.notices "$@" >"$dir/THIRD-PARTY-NOTICES.txt"
   [ "$line_ends" = lf ] || for_notepad "$dir"
   (cd "$dir" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort | xargs sha256sum >SHA256SUMS)
   [ "$line_ends" = lf ] || for_notepad "$dir/SHA256SUMS"

@@ -1,12 +1,10 @@
 """python3 -m releasecheck MODULE.FUNCTION [ARG...]
 
 Runs one check with its arguments, prints each problem it finds on a line of
-its own, and exits 1 if it found any, 2 if the check cannot be named. With
-RELEASECHECK_RAN set, notes the check's name in that file, for
-sequence.every_check_ran.
+its own, and exits 1 if it found any, 2 if the check cannot be named: for
+CTest's tests of the built binaries, which run checks of the release.
 """
 import importlib
-import os
 import sys
 
 
@@ -21,9 +19,6 @@ def main(argv):
     except (ImportError, AttributeError) as error:
         print(f"releasecheck: no check {argv[1]}: {error}", file=sys.stderr)
         return 2
-    if os.environ.get("RELEASECHECK_RAN"):
-        with open(os.environ["RELEASECHECK_RAN"], "a", encoding="utf-8") as ran:
-            ran.write(argv[1] + "\n")
     problems = check(*argv[2:])
     for problem in problems:
         print(problem)

@@ -1,6 +1,7 @@
-"""THIRD-PARTY-NOTICES.txt against what each file shipped holds of others:
-the archives and objects its linker map names (notices_cover), and the code
-a header brought in, which no linker map shows (check).
+"""THIRD-PARTY-NOTICES.txt, written (notices_text) and held (notices_cover,
+check) against what each file shipped holds of others: the archives and
+objects its linker map names, and the code a header brought in, which no
+linker map shows.
 
 A header library (utfcpp, dtl) is compiled into the objects that include
 it: the maps name only archives and objects. The line tables of a program's
@@ -10,10 +11,11 @@ rows, each owned by a Debian package, and the notices must name each such
 package. Debug files of both kinds are read: ELF natively, PE (whose DWARF
 sections bear long names from the COFF string table) from MinGW.
 
-    python3 scripts/releasecheck/notices.py DEBUG...
-prints "PACKAGE HEADER" for each header of others with code in the files,
-for notices.sh; check() holds a notices file to them.
+    python3 -m releasecheck.notices NAME=MAP ...
+writes the notices for the files of one archive (NAME as shipped, MAP its
+linker map, or for a module lld links its PDB), as make release ships them.
 """
+import hashlib
 import io
 import os
 import re
@@ -23,6 +25,8 @@ import sys
 
 from elftools.dwarf.dwarfinfo import DebugSectionDescriptor, DwarfConfig, DWARFInfo
 from elftools.elf.elffile import ELFFile
+
+from releasecheck import pdb
 
 DWARF_SECTIONS = ("info", "aranges", "abbrev", "frame", "eh_frame", "str", "loc", "ranges",
                   "line", "pubtypes", "pubnames", "addr", "str_offsets", "line_str",
@@ -141,10 +145,6 @@ def linked_files(link_map):
     own; /DISCARD/ is left out. Of a module lld links, by its PDB, since
     lld's map names an archive's members without the archive."""
     if link_map.endswith(".pdb"):
-        # Here, not at the top: notices.sh runs this file as a script, where
-        # the package is not importable, and needs no PDB.
-        from releasecheck import pdb  # pylint: disable=import-outside-toplevel
-
         return pdb.object_files(link_map)
     found = set()
     on = discarded = False
@@ -200,6 +200,107 @@ def notices_cover(notices, name, link_map):
     return problems
 
 
+# Only packages whose licences were looked at may be linked in: compiler
+# runtimes and the C library's start files, whose copyright files hold the
+# licences and the exceptions for linking them in; utfcpp (Boost Software
+# License) and dtl (BSD, 3 clauses), header libraries; mingw-w64-common,
+# MinGW's headers, of mingw-w64-i686-dev's licence. The Linux zelhost links
+# libedit (BSD, 3 clauses) in, with what it takes of ncurses' libtinfo
+# (MIT/X11) and of libbsd (strlcpy, ISC; vis and unvis, BSD); libmd is on
+# the link line for libbsd (BSD, ISC).
+REVIEWED = ("mingw-w64-i686-dev", "mingw-w64-common", "gcc-mingw-w64-i686-posix", "g++-mingw-w64-i686-posix",
+            "libgcc-12-dev", "libstdc++-12-dev", "libc6-dev", "libutfcpp-dev", "libdtl-dev",
+            "libedit-dev", "libncurses-dev", "libbsd-dev", "libmd-dev")
+
+PREAMBLE = """THIRD-PARTY NOTICES
+
+zeltext's own code is under the MIT License (LICENSE). The compiler links
+code of others into the files below: its runtime libraries and start files,
+and the code of the headers of others that the files were compiled with
+(header libraries), as the Debian packages named hold them. Each package's
+licence follows, as Debian ships it (/usr/share/doc/PACKAGE/copyright);
+those texts describe whole source packages, of which only the files listed
+here are in.
+
+"""
+
+
+class Unreviewed(Exception):
+    """What stops the notices: code of others whose licence is not reviewed."""
+
+
+def debug_file_of(link_map):
+    """The debug file beside a linker map (NAME.debug) or a PDB."""
+    if link_map.endswith(".pdb"):
+        return link_map[:-len(".pdb")] + ".dll.debug"
+    return link_map[:-len(".map")] + ".debug"
+
+
+def others_code(pairs):
+    """[(name, file, package)] of the files of others each NAME=MAP was
+    linked with, and [(name, package, header)] of the headers of others with
+    code in it, by its debug file when there is one."""
+    links, headers = [], []
+    for pair in pairs:
+        name, link_map = pair.split("=", 1)
+        for path in linked_files(link_map):
+            package = package_of(path)
+            if package is None:
+                raise Unreviewed(f"notices: no Debian package holds {path}")
+            if package not in REVIEWED:
+                raise Unreviewed(f"notices: {name} links {path}, of {package}, whose licence is not reviewed")
+            links.append((name, os.path.basename(path), package))
+        debug = debug_file_of(link_map)
+        if not os.path.isfile(debug):
+            continue
+        for package, header in others_headers(debug):
+            if package not in REVIEWED:
+                raise Unreviewed(f"notices: {name} holds code of {header}, of {package}, whose licence is not reviewed")
+            headers.append((name, package, header))
+    return links, headers
+
+
+def _filled(words):
+    """WORDS filled to 76 columns as fmt fills them, each line indented."""
+    done = subprocess.run(["fmt", "-w", "76"], input="".join(w + "\n" for w in words), capture_output=True,
+                          text=True, check=True)
+    return "".join("  " + line + "\n" for line in done.stdout.splitlines())
+
+
+def _licences(packages):
+    """[(copyright file, "package, package")]: one a copyright text, named
+    by its first path, several packages sharing one."""
+    by_text = {}
+    for package in sorted(set(packages)):
+        path = os.path.realpath(f"/usr/share/doc/{package}/copyright")
+        with open(path, "rb") as text:
+            digest = hashlib.sha256(text.read()).hexdigest()
+        first, named = by_text.get(digest, (path, []))
+        by_text[digest] = (min(first, path), named + [package])
+    return sorted((path, ", ".join(named)) for path, named in by_text.values())
+
+
+def notices_text(*pairs):
+    """The notices for the files of one archive, each NAME=MAP."""
+    links, headers = others_code(pairs)
+    text = PREAMBLE
+    files = {}
+    for name, file, _ in links:
+        files.setdefault(name, []).append(file)
+    for name in sorted(files, key=lambda n: f"{n}: {' '.join(files[n])}"):
+        text += f"{name} links in:\n" + _filled(files[name])
+    # The packages whose headers put code into each file.
+    for name in sorted({h[0] for h in headers}):
+        text += f"{name} holds code of headers of:\n" + _filled(sorted({p for n, p, _ in headers if n == name}))
+    text += "\n"
+    for path, named in _licences([p for _, _, p in links] + [p for _, p, _ in headers]):
+        with open(path, encoding="utf-8", errors="surrogateescape") as licence:
+            text += f"{'=' * 78}\n{named}\n{'=' * 78}\n\n{licence.read()}\n"
+    return text
+
+
 if __name__ == "__main__":
-    for package, header in others_headers(*sys.argv[1:]):
-        print(package, header)
+    try:
+        sys.stdout.buffer.write(notices_text(*sys.argv[1:]).encode("utf-8", "surrogateescape"))
+    except Unreviewed as stop:
+        sys.exit(str(stop))

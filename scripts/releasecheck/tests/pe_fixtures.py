@@ -2,7 +2,7 @@
 weakened build would), for the cases of pe and imports."""
 import os
 
-from conftest import run, write
+from scratch import run, write
 
 OPS = ("DBGetVar", "QVFindVar", "QVReadInt", "QVReadString", "QVWriteInt2")
 CC = "i686-w64-mingw32-gcc"

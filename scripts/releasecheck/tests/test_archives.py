@@ -4,7 +4,7 @@ import tarfile
 import zipfile
 
 import pytest
-from conftest import run, write
+from scratch import run, write
 
 from releasecheck import archives
 

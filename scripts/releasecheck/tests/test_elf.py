@@ -3,7 +3,7 @@ symbols."""
 import os
 
 import pytest
-from conftest import run, write
+from scratch import run, write
 
 from releasecheck import elf
 

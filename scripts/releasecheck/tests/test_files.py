@@ -1,5 +1,5 @@
 """The files the release lays out."""
-from conftest import write
+from scratch import write
 
 from releasecheck import files
 

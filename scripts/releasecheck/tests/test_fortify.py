@@ -2,7 +2,7 @@
 import os
 
 import pytest
-from conftest import run, write
+from scratch import run, write
 
 from releasecheck import fortify
 

@@ -2,7 +2,7 @@
 import os
 
 import pytest
-from conftest import write
+from scratch import write
 from pe_fixtures import plugin
 
 from releasecheck import imports, pe

@@ -1,59 +1,109 @@
 """make test's own machinery, whose exit status is CI's verdict: the
-summary fails when an area did, and a suite that does not build counts as
-failed."""
+Makefile's recipe fails when an area did, a suite counts what ctest's
+report says, and a suite that does not build counts as failed."""
 import os
 import shutil
 import subprocess
 
 import pytest
-from conftest import write
+from scratch import write
 
-SCRIPTS = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+MACHINERY = ("Makefile", "scripts/common.sh", "scripts/run-suite.sh", "scripts/summary.sh", "scripts/ctest_counts.py")
+# What the other areas' stand-ins append to the tally; each takes it last.
+AREAS = ("deep-path-check", "release-check", "fuzz", "lint")
+
+
+def report(*statuses):
+    """A ctest JUnit report of tests of STATUSES ("run", "fail", "notrun:
+    MESSAGE" for a test skipped with MESSAGE)."""
+    cases = []
+    for i, status in enumerate(statuses):
+        status, _, message = status.partition(": ")
+        skipped = f'<skipped message="{message}"/>' if status == "notrun" else ""
+        cases.append(f'<testcase name="t{i}" classname="t{i}" status="{status}">{skipped}</testcase>')
+    return f'<?xml version="1.0"?>\n<testsuite tests="{len(statuses)}">{"".join(cases)}</testsuite>\n'
 
 
 @pytest.fixture
 def tree(odd):
-    """A copy of the scripts, with cmake and ctest stand-ins first on PATH
-    that do what the environment variables CMAKE_EXIT and CTEST_SAYS say."""
-    (odd / "scripts").mkdir()
-    for name in ("common.sh", "run-suite.sh", "summary.sh"):
-        shutil.copy(os.path.join(SCRIPTS, name), odd / "scripts" / name)
-    for tool, body in (("cmake", 'exit "${CMAKE_EXIT:-0}"'), ("ctest", 'printf "%b\\n" "$CTEST_SAYS"')):
-        os.chmod(write(odd / "bin" / tool, f"#!/bin/sh\necho {tool} \"$@\" >&2\n{body}\n"), 0o755)
+    """A copy of make test's machinery, with stand-ins first on PATH for
+    cmake and for ctest, which writes the report CTEST_REPORT holds and
+    exits with CTEST_EXIT; and stand-ins for the other areas, which append
+    "NAME 1 0" to the tally, or AREA_SAYS and fail for the area AREA_FAILS
+    names."""
+    for name in MACHINERY:
+        (odd / name).parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy(os.path.join(TOP, name), odd / name)
+    for area in AREAS + ("install-deps",):
+        os.chmod(write(odd / "scripts" / f"{area}.sh", f"""#!/bin/sh
+[ "$AREA_FAILS" != {area} ] || {{ eval "tally=\\${{$#}}"; echo "$AREA_SAYS" >>"$tally"; exit 1; }}
+[ {area} = install-deps ] || {{ eval "tally=\\${{$#}}"; echo "{area} 1 0" >>"$tally"; }}
+"""), 0o755)
+    os.chmod(write(odd / "bin/cmake", '#!/bin/sh\nexit "${CMAKE_EXIT:-0}"\n'), 0o755)
+    os.chmod(write(odd / "bin/ctest", """#!/bin/sh
+while [ $# -gt 0 ]; do [ "$1" != --output-junit ] || out=$2; shift; done
+[ -z "$CTEST_REPORT" ] || printf '%s' "$CTEST_REPORT" >"$out"
+exit "${CTEST_EXIT:-0}"
+"""), 0o755)
     return odd
 
 
 def sh(tree, *command, **env):
-    return subprocess.run(["sh", *command], cwd=tree, capture_output=True, text=True,
+    return subprocess.run(command, cwd=tree, capture_output=True, text=True,
                           env={**os.environ, "PATH": f"{tree}/bin:{os.environ['PATH']}", **env})
 
 
+@pytest.mark.parametrize("env, status, total", [
+    ({"CTEST_REPORT": report("run", "run")}, 0, "total: 12 passed, 0 failed"),
+    ({"CTEST_REPORT": report("run", "fail"), "CTEST_EXIT": "8"}, 2, "total: 8 passed, 4 failed"),
+    ({"CMAKE_EXIT": "1"}, 2, "total: 4 passed, 4 failed"),
+    ({"CTEST_REPORT": report("run", "run"), "AREA_FAILS": "release-check", "AREA_SAYS": "release 200 1"}, 2,
+     "total: 211 passed, 1 failed"),
+])
+def test_make_test_fails_when_an_area_failed(tree, env, status, total):
+    """The Makefile's own recipe over four stand-in suites and the other
+    areas: its status is the summary's, whatever each area's was."""
+    done = sh(tree, "make", "-s", "test", **env)
+    assert done.stdout.splitlines()[-1].startswith(total), done.stdout
+    assert done.returncode == status, done.stdout + done.stderr
+
+
 def test_a_suite_that_does_not_build_counts_as_failed(tree):
-    done = sh(tree, "scripts/run-suite.sh", "native", "tally", CMAKE_EXIT="1")
+    done = sh(tree, "sh", "scripts/run-suite.sh", "native", "tally", CMAKE_EXIT="1")
     assert done.returncode != 0
     assert done.stdout.startswith("native: build failed in ")
     assert (tree / "tally").read_text() == "native 0 1\n"
 
 
-@pytest.mark.parametrize("says, status, tally", [
-    ("100% tests passed, 0 tests failed out of 7", 0, "native 7 0\n"),
-    ("90% tests passed, 1 test failed out of 10", 1, "native 9 1\n"),
-    ("No tests were found!!!", 1, "native 0 1\n"),
+@pytest.mark.parametrize("ctest_report, ctest_exit, status, tally", [
+    (report(*["run"] * 7), 0, 0, "native 7 0\n"),
+    (report(*["run"] * 9, "fail"), 8, 1, "native 9 1\n"),
+    # As ctest's own summary counts them: a test that skipped itself as
+    # passed, one whose program is missing as failed, a disabled one not.
+    (report("run", "notrun: SKIP_RETURN_CODE=77", "disabled"), 0, 0, "native 2 0\n"),
+    (report("run", "notrun: Unable to find executable"), 8, 1, "native 1 1\n"),
+    (report(), 8, 1, "native 0 1\n"),
+    ("", 8, 1, "native 0 1\n"),
+    ("<testsuite", 8, 1, "native 0 1\n"),
+    # A ctest that fails whatever its report says.
+    (report("run"), 1, 1, "native 1 1\n"),
 ])
-def test_a_suite_counts_what_ctest_says(tree, says, status, tally):
-    done = sh(tree, "scripts/run-suite.sh", "native", "tally", CTEST_SAYS=says)
+def test_a_suite_counts_what_ctests_report_says(tree, ctest_report, ctest_exit, status, tally):
+    done = sh(tree, "sh", "scripts/run-suite.sh", "native", "tally", CTEST_REPORT=ctest_report,
+              CTEST_EXIT=str(ctest_exit))
     assert (done.returncode != 0) == bool(status)
     assert (tree / "tally").read_text() == tally
 
 
 @pytest.mark.parametrize("tally, status, total", [
-    ("native 7 0\nrelease 18 0\npytest 100 0\n", 0, "total: 125 passed, 0 failed"),
-    ("native 7 0\nrelease 17 1\npytest 100 0\n", 1, "total: 124 passed, 1 failed"),
+    ("native 7 0\nrelease 118 0\n", 0, "total: 125 passed, 0 failed"),
+    ("native 7 0\nrelease 117 1\n", 1, "total: 124 passed, 1 failed"),
     ("native 0 1\n", 1, "total: 0 passed, 1 failed"),
     ("", 1, "total:  passed,  failed"),
 ])
 def test_the_summary_fails_when_an_area_failed(tree, tally, status, total):
     write(tree / "tally", tally)
-    done = sh(tree, "scripts/summary.sh", "tally")
+    done = sh(tree, "sh", "scripts/summary.sh", "tally")
     assert done.returncode == status
     assert done.stdout.splitlines()[-1] == total

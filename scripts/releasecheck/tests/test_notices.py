@@ -6,11 +6,9 @@ import os
 import subprocess
 
 import pytest
-from conftest import run, write
+from scratch import run, write
 
 from releasecheck import notices
-
-SCRIPTS = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 RULE = "=" * 78
 SOURCE = """#include <string>
@@ -58,18 +56,18 @@ def test_the_compilers_own_headers_need_their_packages_too(tmp_path, program):
 
 @pytest.fixture(scope="module")
 def linked(tmp_path_factory):
-    """A library linked with its map, and the notices notices.sh writes."""
+    """A library linked with its map, and the notices written for it."""
     folder = tmp_path_factory.mktemp("notices") / "Hinweise ö"
     folder.mkdir()
     write(folder / "f.c", "int f(void) { return 1; }\n")
     run("cc", "-fPIC", "-c", "f.c", cwd=folder)
     run("cc", "-shared", "-Wl,-Map=f.so.map", "-o", "f.so", "f.o", cwd=folder)
     link_map = str(folder / "f.so.map")
-    text = run(os.path.join(SCRIPTS, "notices.sh"), f"f.so={link_map}").stdout.decode()
+    text = notices.notices_text(f"f.so={link_map}")
     return folder, link_map, text
 
 
-def test_notices_as_notices_sh_writes_them_cover_the_map(linked):
+def test_notices_as_written_cover_the_map(linked):
     folder, link_map, text = linked
     assert notices.notices_cover(write(folder / "NOTICES.txt", text), "f.so", link_map) == []
     crti = os.path.realpath(run("cc", "-print-file-name=crti.o").stdout.decode().strip())
@@ -95,3 +93,10 @@ def test_a_map_that_links_nothing_of_others_is_named(linked):
     empty = write(folder / "empty.map", "Linker script and memory map\n\n/DISCARD/\n  .text 0x0 0x10 /usr/lib/x.o\n")
     assert notices.notices_cover(write(folder / "n.txt", text), "f.so", empty) == [
         f"{empty}: the linker took code from no file of others"]
+
+
+def test_code_of_a_package_not_reviewed_stops_the_notices(linked, monkeypatch):
+    _, link_map, _ = linked
+    monkeypatch.setattr(notices, "REVIEWED", tuple(p for p in notices.REVIEWED if p != "libc6-dev"))
+    with pytest.raises(notices.Unreviewed, match=r"^notices: f\.so links /.*, of libc6-dev, whose licence is not reviewed$"):
+        notices.notices_text(f"f.so={link_map}")

@@ -4,7 +4,7 @@ import struct
 
 import pefile
 import pytest
-from conftest import run
+from scratch import run
 from pe_fixtures import MANIFEST, OBJDUMP, TABLE, plugin, program, runtime
 
 from releasecheck import pe

@@ -3,7 +3,7 @@ binaries."""
 import textwrap
 
 import pytest
-from conftest import write
+from scratch import write
 
 from releasecheck import contents, readmes
 

@@ -1,10 +1,10 @@
-"""Programs run as a user runs them, and the list of checks that must run."""
+"""Programs run as a user runs them."""
 import os
 
 import pytest
-from conftest import write
+from scratch import write
 
-from releasecheck import runs, sequence
+from releasecheck import runs
 
 
 def test_gives_holds_the_status_and_the_words(capsys):
@@ -32,33 +32,6 @@ def test_a_version_line_of_another_version_is_named(odd):
     assert runs.program_version("zelhost 1.2.0, ", program) == []
     assert runs.program_version("zelhost 1.2.0+dirty, ", program) == [
         f"{program} --version prints [zelhost 1.2.0, plug-in 1.2.0], want [zelhost 1.2.0+dirty, ...]"]
-
-
-@pytest.mark.parametrize("committed, dropped", [
-    ("true", "runs.linux_kit_examples"),
-    ("true", "archives.source_metadata"),
-    ("false", "runs.kit_examples_as_oldest"),
-])
-def test_a_check_the_release_check_no_longer_runs_is_named(odd, committed, dropped):
-    ran = [name for name in sequence.EVERY_RUN + sequence.COMMITTED if name != dropped]
-    path = write(odd / "ran", "\n".join(ran) + "\n")
-    assert sequence.every_check_ran(path, committed) == [f"the release check no longer runs {dropped}"]
-
-
-def test_a_release_check_of_copies_need_not_run_what_needs_a_commit(odd):
-    path = write(odd / "ran", "\n".join(sequence.EVERY_RUN) + "\n")
-    assert sequence.every_check_ran(path, "false") == []
-
-
-def test_every_check_that_must_run_is_a_check_with_cases():
-    """Each name resolves to a function, and the cases here exercise it."""
-    import importlib
-    here = os.path.dirname(os.path.abspath(__file__))
-    cases = "".join(open(os.path.join(here, f), encoding="utf-8").read() for f in os.listdir(here) if f.endswith(".py"))
-    for name in sequence.EVERY_RUN + sequence.COMMITTED:
-        module, function = name.split(".")
-        assert callable(getattr(importlib.import_module(f"releasecheck.{module}"), function)), name
-        assert f"{module}.{function}(" in cases, f"{name} has no case"
 
 
 @pytest.fixture

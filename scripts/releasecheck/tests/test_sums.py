@@ -2,7 +2,7 @@
 import hashlib
 
 import pytest
-from conftest import write
+from scratch import write
 
 from releasecheck import sums
 
