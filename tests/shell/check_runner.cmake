@@ -37,6 +37,13 @@ file(COPY_FILE "${dir}/crash/b.out.new" "${dir}/crash/b.out")
 zelhost_in(crash ${crash} --check .)
 expect("--check of the crash folder" STATUS 1
   OUT "^b.zel: its run failed[^\n]*; its standard error:\n  b.zel:4: the plug-in crashed in User6[^\n]*\nb.zel: what it gave is in b.out.new\n2 of 3 scripts gave their expected output\n$")
+# One worker for all three: c runs in a fresh one after b's crash, not in
+# the worker that crashed.
+set(crashed_at_once "${out}")
+zelhost_in(crash ${crash} -j 1 --check .)
+if(NOT out STREQUAL crashed_at_once)
+  message(FATAL_ERROR "--check -j 1 of the crash folder printed:\n${out}${err}\nnot:\n${crashed_at_once}")
+endif()
 
 # -v names each script once, in order, with its verdict and its time.
 set(time "\\([0-9]+[.][0-9][0-9] s\\)")
