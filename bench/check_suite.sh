@@ -3,8 +3,9 @@
 # examples' size (arrays, User6 then User5, expect, texts beyond ASCII), checked one at a time
 # and with -j, beside the same scripts run as one zelhost call each, as
 # cram runs them (cram's own figure when python3-cram is installed, else a
-# shell loop of one call per script). The suite must take well under a
-# tenth of the one-call-per-script time.
+# shell loop of one call per script). The suite, with --check's time limit
+# on as it is by default, must take at most a twentieth of the
+# one-call-per-script time.
 #
 #   bench/check_suite.sh BIN_DIR [WORK_DIR]
 set -e

@@ -1,5 +1,8 @@
 // The thread of a time limit: asleep until a span starts, then until its
-// deadline or its end, whichever comes first.
+// deadline. A span that ends before it leaves the thread asleep: the next
+// one's deadline is later, so that only the first Start, or one after a
+// limit's length of rest, has to wake it, and a limit that never runs out
+// costs a wake-up per limit's length at most.
 #include "time_limit.h"
 
 #include <utility>
@@ -21,13 +24,15 @@ TimeLimit::~TimeLimit() {
 
 void TimeLimit::Start() {
   if (!thread_.joinable()) return;
+  bool wake = false;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     running_ = true;
     ran_out_ = false;
     deadline_ = std::chrono::steady_clock::now() + limit_;
+    wake = idle_;
   }
-  changed_.notify_one();
+  if (wake) changed_.notify_one();
 }
 
 bool TimeLimit::Stop() {
@@ -40,11 +45,13 @@ bool TimeLimit::Stop() {
 void TimeLimit::Watch() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!ending_) {
-    if (!running_ || ran_out_) {
+    const bool before = std::chrono::steady_clock::now() < deadline_;
+    idle_ = ran_out_ || (!running_ && !before);
+    if (idle_) {
       // wait_for, not wait: the C++ runtimes the kit is promised to run with
       // (GLIBCXX 3.4.29) lack the newer wait's symbol.
       changed_.wait_for(lock, std::chrono::hours(1));
-    } else if (std::chrono::steady_clock::now() < deadline_) {
+    } else if (before) {
       changed_.wait_until(lock, deadline_);
     } else {
       ran_out_ = true;

@@ -34,6 +34,7 @@ class TimeLimit {
   bool running_ = false;  // between Start and Stop
   bool ran_out_ = false;
   bool ending_ = false;
+  bool idle_ = true;  // the thread waits for a span, not for a deadline
   std::chrono::steady_clock::time_point deadline_;
   std::thread thread_;
 };

@@ -4,12 +4,26 @@
 
 #include "byte_order_mark.h"
 
+namespace {
+
+// Each file has one reader: no lock for each byte, which glibc's getc takes
+// once the process has a second thread (a --check worker's time limit has).
+int NextByte(std::FILE* file) {
+#if defined(_WIN32)
+  return std::getc(file);
+#else
+  return getc_unlocked(file);
+#endif
+}
+
+}  // namespace
+
 bool LineReader::Next(std::string& line, bool& too_long) {
   line.clear();
   too_long = false;
-  int c = std::getc(file_);
+  int c = NextByte(file_);
   if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = std::getc(file_)) {
+  for (; c != EOF && c != '\n'; c = NextByte(file_)) {
     if (line.size() < SCRIPT_LINE_MAX) {
       line += static_cast<char>(c);
     } else {
