@@ -13,7 +13,7 @@ test: deps
 	@./scripts/release-check.sh $(TALLY) || true
 	@./scripts/fuzz.sh 30 $(TALLY) || true
 	@./scripts/lint.sh $(TALLY) || true
-	@./scripts/summary.sh $(TALLY) $$(cat build/test-started)
+	@./scripts/summary.sh $(TALLY) $$(cat build/test-started) $(SUITES) deep-path release fuzz lint
 
 # One suite alone: make native, make win32 (under Wine), make asan, make tsan.
 # Each prints one line; its build and tests go to build/PRESET.log.

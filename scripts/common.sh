@@ -78,18 +78,16 @@ built_version() {
 }
 
 # check NAME COMMAND...: runs COMMAND with its output in $logs/NAME.log and
-# prints "$area: NAME", with FAILED and the log when it fails or counts a
-# fault (release-check.sh's py): the whole log if short, else the failing tests
-# that ctest reports in it and its tail; counted in passed and failed.
+# prints "$area: NAME", with FAILED and the log when it fails: the whole log
+# if short, else the failing tests that ctest reports in it and its tail;
+# counted in passed and failed.
 passed=0
 failed=0
-faults=0
 check() {
   check_name=$1
   shift
   mkdir -p "$logs"
-  faults=0
-  if "$@" >"$logs/$check_name.log" 2>&1 && [ "$faults" -eq 0 ]; then
+  if "$@" >"$logs/$check_name.log" 2>&1; then
     passed=$((passed + 1))
     echo "$area: $check_name"
   else

@@ -69,11 +69,15 @@ class Steps:
         for line in lines[-SHOWN_LINES:]:
             self.terminal.write_line(line)
 
-    def pytest_terminal_summary(self, terminalreporter):
+    def pytest_terminal_summary(self, terminalreporter, exitstatus):
         tally = os.environ.get("RELEASE_TALLY")
         if tally:
             stats = terminalreporter.stats
             failed = len(stats.get("failed", [])) + len(stats.get("error", []))
+            # A session that failed with no test failing (nothing collected,
+            # a collection error, an interruption) fails the tally too.
+            if exitstatus != 0 and failed == 0:
+                failed = 1
             with open(tally, "a", encoding="utf-8") as f:
                 f.write(f"release {len(stats.get('passed', []))} {failed}\n")
 

@@ -10,8 +10,9 @@ from scratch import write
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 MACHINERY = ("Makefile", "scripts/common.sh", "scripts/run-suite.sh", "scripts/summary.sh", "scripts/ctest_counts.py")
-# What the other areas' stand-ins append to the tally; each takes it last.
-AREAS = ("deep-path-check", "release-check", "fuzz", "lint")
+# The other areas' scripts and the names their stand-ins append to the
+# tally; each takes the tally last.
+AREAS = {"deep-path-check": "deep-path", "release-check": "release", "fuzz": "fuzz", "lint": "lint"}
 
 
 def report(*statuses):
@@ -30,15 +31,17 @@ def tree(odd):
     """A copy of make test's machinery, with stand-ins first on PATH for
     cmake and for ctest, which writes the report CTEST_REPORT holds and
     exits with CTEST_EXIT; and stand-ins for the other areas, which append
-    "NAME 1 0" to the tally, or AREA_SAYS and fail for the area AREA_FAILS
-    names."""
+    "NAME 1 0" to the tally, or AREA_SAYS (if any) and fail for the area
+    AREA_FAILS names."""
     for name in MACHINERY:
         (odd / name).parent.mkdir(parents=True, exist_ok=True)
         shutil.copy(os.path.join(TOP, name), odd / name)
-    for area in AREAS + ("install-deps",):
-        os.chmod(write(odd / "scripts" / f"{area}.sh", f"""#!/bin/sh
-[ "$AREA_FAILS" != {area} ] || {{ eval "tally=\\${{$#}}"; echo "$AREA_SAYS" >>"$tally"; exit 1; }}
-[ {area} = install-deps ] || {{ eval "tally=\\${{$#}}"; echo "{area} 1 0" >>"$tally"; }}
+    os.chmod(write(odd / "scripts/install-deps.sh", "#!/bin/sh\n"), 0o755)
+    for script, area in AREAS.items():
+        os.chmod(write(odd / "scripts" / f"{script}.sh", f"""#!/bin/sh
+eval "tally=\\${{$#}}"
+[ "$AREA_FAILS" != {area} ] || {{ [ -z "$AREA_SAYS" ] || echo "$AREA_SAYS" >>"$tally"; exit 1; }}
+echo "{area} 1 0" >>"$tally"
 """), 0o755)
     os.chmod(write(odd / "bin/cmake", '#!/bin/sh\nexit "${CMAKE_EXIT:-0}"\n'), 0o755)
     os.chmod(write(odd / "bin/ctest", """#!/bin/sh
@@ -58,12 +61,16 @@ def sh(tree, *command, **env):
     ({"CTEST_REPORT": report("run", "run")}, 0, "total: 12 passed, 0 failed"),
     ({"CTEST_REPORT": report("run", "fail"), "CTEST_EXIT": "8"}, 2, "total: 8 passed, 4 failed"),
     ({"CMAKE_EXIT": "1"}, 2, "total: 4 passed, 4 failed"),
-    ({"CTEST_REPORT": report("run", "run"), "AREA_FAILS": "release-check", "AREA_SAYS": "release 200 1"}, 2,
+    ({"CTEST_REPORT": report("run", "run"), "AREA_FAILS": "release", "AREA_SAYS": "release 200 1"}, 2,
      "total: 211 passed, 1 failed"),
+    # An area that ends before it counts: pytest that cannot start, say.
+    ({"CTEST_REPORT": report("run", "run"), "AREA_FAILS": "release", "AREA_SAYS": ""}, 2,
+     "total: 11 passed, 1 failed"),
 ])
 def test_make_test_fails_when_an_area_failed(tree, env, status, total):
     """The Makefile's own recipe over four stand-in suites and the other
-    areas: its status is the summary's, whatever each area's was."""
+    areas: its status is the summary's, whatever each area's was, and an
+    area without its count is one failed."""
     done = sh(tree, "make", "-s", "test", **env)
     assert done.stdout.splitlines()[-1].startswith(total), done.stdout
     assert done.returncode == status, done.stdout + done.stderr
