@@ -110,6 +110,15 @@ file(READ "${dir}/Baum/sub/tiefer/d.out.new" got)
 file(WRITE "${dir}/Baum/sub/tiefer/d.out" "${got}")
 zelhost_in(Baum --check .)
 expect("--check . of a tree mended" STATUS 0 OUT "^3 of 3 scripts gave their expected output\n$")
+# A script of the tree that cannot be opened, a link to nothing, is refused
+# as a named one is, not passed over.
+if(NOT EMULATOR)
+  file(CREATE_LINK nirgends.zel "${dir}/Baum/sub/weg.zel" SYMBOLIC)
+  zelhost_in(. --check Baum)
+  expect("--check of a tree with a link to nothing" STATUS 2 OUT "^$"
+    ERR "^zelhost: cannot open Baum/sub/weg.zel: No such file or directory\n$")
+  file(REMOVE "${dir}/Baum/sub/weg.zel")
+endif()
 if(EMULATOR)
   zelhost_in(. --check -v "Baum\\sub\\")
   expect("--check of a Windows path into a tree" STATUS 0
