@@ -35,7 +35,8 @@ bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 
 // The names of the files and of the folders in folder, in no order, a
-// symbolic link counted as what it names; false when it cannot be listed.
+// symbolic link counted as what it names and all that is no folder (a link
+// to nothing too) as a file; false when it cannot be listed.
 bool EntriesIn(const std::string& folder, std::vector<std::string>& files,
                std::vector<std::string>& folders);
 

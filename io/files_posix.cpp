@@ -48,9 +48,11 @@ bool EntriesIn(const std::string& folder, std::vector<std::string>& files,
     struct stat status {};
     std::string path = folder;
     path.append("/").append(name);
-    if (stat(path.c_str(), &status) != 0) continue;
-    if (S_ISREG(status.st_mode)) files.push_back(name);
-    if (S_ISDIR(status.st_mode)) folders.push_back(name);
+    // As Win32 lists them: all but a folder is a file, a link to nothing
+    // too, so that a script of a folder that cannot be opened is refused,
+    // not passed over unsaid.
+    const bool folder_named = stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    (folder_named ? folders : files).push_back(name);
   }
   closedir(listing);
   return true;

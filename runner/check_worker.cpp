@@ -1,6 +1,8 @@
 // Runs the scripts a --check parent names, sending their output in frames.
 #include "check_worker.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <ostream>
 #include <streambuf>
@@ -33,10 +35,11 @@ class Outbox {
     unsent_.clear();
     return sent;
   }
-  // Only writes, for the crash guard's handler.
+  // Only writes, for a handler of the process's end.
+  void SendHeld() const { WriteChannel(channel_, unsent_.data(), unsent_.size()); }
   static void SendCrashLine(void* context, const char* line, size_t length) {
     const Outbox& outbox = *static_cast<const Outbox*>(context);
-    WriteChannel(outbox.channel_, outbox.unsent_.data(), outbox.unsent_.size());
+    outbox.SendHeld();
     char header[frame::HEADER_MAX];
     WriteChannel(outbox.channel_, header, FrameHeader(frame::CRASH, length, header));
     WriteChannel(outbox.channel_, line, length);
@@ -77,12 +80,42 @@ class FrameBuffer : public std::streambuf {
   std::string pending_;
 };
 
+// A plug-in may end the worker itself in a call, by exit or by abort (as a
+// failed assert does): what the script gave until then is sent first, as a
+// plain run has it in its output, and the worker ends as it would have.
+const Outbox* g_ending_outbox = nullptr;
+
+void SendHeldAtExit() {
+  if (g_ending_outbox != nullptr) g_ending_outbox->SendHeld();
+}
+
+void SendHeldAtAbort(int) {
+  SendHeldAtExit();
+  std::signal(SIGABRT, SIG_DFL);
+  std::raise(SIGABRT);
+}
+
+// While it lives, the worker's own end sends what the outbox holds.
+class SentAtEnd {
+ public:
+  explicit SentAtEnd(const Outbox& outbox) {
+    g_ending_outbox = &outbox;
+    static const bool REGISTERED = std::atexit(SendHeldAtExit) == 0;
+    static_cast<void>(REGISTERED);
+    std::signal(SIGABRT, SendHeldAtAbort);
+  }
+  ~SentAtEnd() { g_ending_outbox = nullptr; }
+  SentAtEnd(const SentAtEnd&) = delete;
+  SentAtEnd& operator=(const SentAtEnd&) = delete;
+};
+
 }  // namespace
 
 int RunCheckWorker(const WorkerHost& host) {
   EndWithParent();
   Outbox outbox(TakeStandardOutput());
   host.crash_line_to(Outbox::SendCrashLine, &outbox);
+  const SentAtEnd sent_at_end(outbox);
   // A script past its limit may be anywhere, in a plug-in call that never
   // returns too: this thread sends what it gave and ends the worker.
   TimeLimit limit(std::chrono::seconds(host.timeout), [&outbox, &host] {

@@ -68,6 +68,25 @@ expect("-v of the marked crash" STATUS 0
 zelhost_in(crash ${crash} b.zel a.zel)
 expect("a plain run of the crash" STATUS 3 OUT "> User6[^\n]*\n$" ERR "b.zel:3: the plug-in crashed")
 
+# A plug-in that ends the worker itself in a call, by abort (as a failed
+# assert does) or by exit, loses none of what the script printed before it.
+file(MAKE_DIRECTORY "${dir}/ends")
+file(WRITE "${dir}/ends/abort.zel" "int N = 1\nshow N\nUser5(\"A\", -1)\nshow N\n")
+file(WRITE "${dir}/ends/exit.zel" "int N = 2\nshow N\nUser5(\"A\", -2)\nshow N\n")
+zelhost_in(ends ${crash} --check -j 1 abort.zel exit.zel)
+expect("--check of scripts whose plug-in ends the worker" STATUS 2)
+foreach(ended "abort|1|[0-9]+" "exit|2|7")
+  string(REPLACE "|" ";" ended "${ended}")
+  list(GET ended 0 name)
+  list(GET ended 1 value)
+  list(GET ended 2 status)
+  file(READ "${dir}/ends/${name}.out.new" gave)
+  string(REPLACE "\r" "" gave "${gave}")
+  if(NOT gave MATCHES "^== ${name}.zel\n> int N = ${value}\n> show N\n  N = ${value} [^\n]*\n> User5\\(\"A\", -${value}\\)\n--- standard error\n--- exit status ${status}\n$")
+    message(FATAL_ERROR "${name}.out.new does not hold the run up to the call:\n${gave}")
+  endif()
+endforeach()
+
 # A folder is a tree: every *.zel below it, in the order of their paths,
 # named from the folder as given (never "./sub/s.zel"), one verdict from the
 # folder, its parent and the root; a link back up is not followed round,
@@ -110,6 +129,15 @@ file(READ "${dir}/Baum/sub/tiefer/d.out.new" got)
 file(WRITE "${dir}/Baum/sub/tiefer/d.out" "${got}")
 zelhost_in(Baum --check .)
 expect("--check . of a tree mended" STATUS 0 OUT "^3 of 3 scripts gave their expected output\n$")
+# A script of the tree that cannot be opened, a link to nothing, is refused
+# as a named one is, not passed over.
+if(NOT EMULATOR)
+  file(CREATE_LINK nirgends.zel "${dir}/Baum/sub/weg.zel" SYMBOLIC)
+  zelhost_in(. --check Baum)
+  expect("--check of a tree with a link to nothing" STATUS 2 OUT "^$"
+    ERR "^zelhost: cannot open Baum/sub/weg.zel: No such file or directory\n$")
+  file(REMOVE "${dir}/Baum/sub/weg.zel")
+endif()
 if(EMULATOR)
   zelhost_in(. --check -v "Baum\\sub\\")
   expect("--check of a Windows path into a tree" STATUS 0

@@ -83,6 +83,30 @@ if(EXISTS "${dir}/hang/b.out")
   message(FATAL_ERROR "--update wrote b.out for a run that was ended")
 endif()
 
+# A worker that cannot end itself at the limit (here stopped, as by a
+# debugger or a starved machine) is ended by zelhost a grace period later.
+if(NOT EMULATOR)
+  execute_process(COMMAND sh -c [[
+    timeout 60 "$1" --plugin ../spin.so --timeout 2 --check b.zel >stopped.out 2>&1 &
+    run=$!
+    worker=
+    for _ in $(seq 600); do
+      zelhost=$(pgrep -P "$run")
+      worker=$([ -n "$zelhost" ] && pgrep -P "$zelhost")
+      [ -n "$worker" ] && break
+      sleep 0.05
+    done
+    [ -n "$worker" ] && kill -STOP "$worker"
+    wait "$run"
+    echo "status $?" >>stopped.out]] sh "${SHELL}"
+    WORKING_DIRECTORY "${dir}/hang")
+  file(READ "${dir}/hang/stopped.out" stopped)
+  if(NOT stopped MATCHES "^b.zel: timed out after 2 s [^\n]*\n.*\nstatus 1\n$")
+    message(FATAL_ERROR "a stopped worker was not ended:\n${stopped}")
+  endif()
+  nothing_left_in(hang)
+endif()
+
 foreach(bad x -1 86401 1.5)
   zelhost_in(hang --timeout ${bad} --check .)
   expect("--timeout ${bad}" STATUS 2

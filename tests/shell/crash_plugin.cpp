@@ -1,8 +1,10 @@
 // A plug-in that crashes on purpose, for zelhost's crash report: User6
 // writes to address 0x10, User5 divides by its count (so a count of 0 is an
-// arithmetic fault) and otherwise gives the empty text. Built twice: with a
-// version (9.8.7) and without one.
+// arithmetic fault) and otherwise gives the empty text; a count of -1 aborts,
+// as a failed assert does, and -2 exits with 7. Built twice: with a version
+// (9.8.7) and without one.
 #include <cstdint>
+#include <cstdlib>
 
 #include "host_records.h"
 
@@ -31,6 +33,8 @@ CRASH_EXPORT __attribute__((no_sanitize("undefined"))) void User5(HostValue* res
   result->type = TYPE_STRING;
   result->text[0] = u'\0';
   volatile int32_t count = argc >= 2 ? argv[1]->integer : 1;
+  if (count == -1) std::abort();
+  if (count == -2) std::exit(7);
   volatile int32_t quotient = 100 / count;
   static_cast<void>(quotient);
 }
