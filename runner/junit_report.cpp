@@ -93,6 +93,12 @@ bool StartJunit(const std::string& path, std::string& why) {
   return true;
 }
 
+void DropEarlierJunit(const std::string& path) {
+  if (IsFolder(path)) return;
+  RemoveFile(Partial(path));
+  RemoveFile(path);
+}
+
 bool WriteJunit(const std::string& path, const std::vector<JunitCase>& cases, std::string& why) {
   size_t failures = 0;
   double seconds = 0;

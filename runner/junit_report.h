@@ -23,6 +23,10 @@ struct JunitCase {
 // report that CI could take for its own.
 bool StartJunit(const std::string& path, std::string& why);
 
+// For a run refused before it starts: the report an earlier run left goes,
+// so that CI does not read it as this run's. A folder of that name stays.
+void DropEarlierJunit(const std::string& path);
+
 // Written whole, to a temporary file beside it renamed at the end, so that
 // the report is never seen half written. False, with why, when it cannot be.
 bool WriteJunit(const std::string& path, const std::vector<JunitCase>& cases, std::string& why);

@@ -12,6 +12,7 @@
 #include "check_worker.h"
 #include "crash_guard.h"
 #include "files.h"
+#include "junit_report.h"
 #include "paths.h"
 #include "plugin.h"
 #include "report.h"
@@ -309,12 +310,19 @@ int PrintVersion(const PluginLibrary& plugin) {
   return 2;
 }
 
+// A --check refused before it starts leaves no report of an earlier run
+// that CI could take for its own.
+int Refused(const Options& options) {
+  if (!options.junit.empty() && (options.check || options.update)) DropEarlierJunit(options.junit);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   PrepareStandardStreams();
   Options options;
-  if (!ReadOptions(ProgramArguments(argc, argv), options)) return 2;
+  if (!ReadOptions(ProgramArguments(argc, argv), options)) return Refused(options);
   if (options.help) {
     std::cout << Usage();
     return 0;
@@ -323,7 +331,7 @@ int main(int argc, char** argv) {
   if (options.version) return PrintVersion(plugin);
   if (!plugin.loaded()) {
     Report(plugin.error());
-    return 2;
+    return Refused(options);
   }
   InstallCrashGuard();
   if (options.worker) return RunWorker(plugin.functions(), options.strict, options.timeout);

@@ -82,3 +82,10 @@ zelhost_in(. -junit report.xml --check a.zel)
 expect("-junit" STATUS 2 OUT "^$"
   ERR "^zelhost: unknown option or missing value: -junit \\(did you mean --junit\\?\\)\nusage: ")
 expect_cases("the report after the refusals" "${want}")
+# A run refused for what it names takes the earlier report with it, so
+# that CI does not read that report as this run's.
+zelhost_in(. --check --junit report.xml a.zel nicht.zel)
+expect("a path not there, with --junit" STATUS 2 OUT "^$" ERR "cannot open nicht.zel")
+if(EXISTS "${dir}/report.xml")
+  message(FATAL_ERROR "a refused run left the report of an earlier one")
+endif()
