@@ -76,35 +76,3 @@ tree_files() {
 built_version() {
   sed -n 's/^#define ZEL_VERSION "\(.*\)"$/\1/p' build/native/generated/zel_version.h
 }
-
-# check NAME COMMAND...: runs COMMAND with its output in $logs/NAME.log and
-# prints "$area: NAME", with FAILED and the log when it fails: the whole log
-# if short, else the failing tests that ctest reports in it and its tail;
-# counted in passed and failed.
-passed=0
-failed=0
-check() {
-  check_name=$1
-  shift
-  mkdir -p "$logs"
-  if "$@" >"$logs/$check_name.log" 2>&1; then
-    passed=$((passed + 1))
-    echo "$area: $check_name"
-  else
-    failed=$((failed + 1))
-    echo "$area: $check_name FAILED"
-    if [ "$(wc -l <"$logs/$check_name.log")" -le 80 ]; then
-      cat "$logs/$check_name.log"
-    else
-      failing_tests "$logs/$check_name.log"
-      log_tail "$logs/$check_name.log"
-    fi
-  fi
-}
-
-# finish [TALLY]: appends "$area PASSED FAILED" to TALLY, if given, for make
-# test's summary line; fails if anything did.
-finish() {
-  [ -z "${1:-}" ] || echo "$area $passed $failed" >>"$1"
-  [ "$failed" -eq 0 ]
-}

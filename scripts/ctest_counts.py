@@ -2,8 +2,10 @@
 --output-junit), counted as ctest's own summary counts: a disabled test not
 at all, a test that skipped itself (SKIP_RETURN_CODE, SKIP_REGULAR_EXPRESSION)
 as passed, one that could not run (its program missing, say) as failed. A
-report that is missing, unreadable or empty counts as one failure.
-    python3 scripts/ctest_counts.py REPORT"""
+report that is missing, unreadable or empty counts as one failure, and so
+does a ctest that failed (STATUS, its exit status, not 0) in a way its report
+does not show.
+    python3 scripts/ctest_counts.py REPORT [STATUS]"""
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -28,4 +30,7 @@ def counts(report):
 
 
 if __name__ == "__main__":
-    print(*counts(sys.argv[1]))
+    passed, failed = counts(sys.argv[1])
+    if sys.argv[2:3] not in ([], ["0"]) and failed == 0:
+        failed = 1
+    print(passed, failed)

@@ -10,7 +10,6 @@
 . "$(dirname "$0")/common.sh"
 preset=$1
 tally=${2:-}
-area=$preset
 log=build/$preset.log
 # ctest takes a relative report's path from the build folder.
 report=$(pwd)/build/$preset-junit.xml
@@ -21,10 +20,8 @@ if build "$preset" >"$log" 2>&1; then
   ctest --preset "$preset" -j "$jobs" --output-junit "$report" >>"$log" 2>&1
   ctest_status=$?
   read -r passed failed <<EOF
-$(/usr/bin/python3 scripts/ctest_counts.py "$report")
+$(/usr/bin/python3 scripts/ctest_counts.py "$report" "$ctest_status")
 EOF
-  # A ctest that failed in a way its report does not show still fails.
-  [ "$ctest_status" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
   echo "$passed passed, $failed failed in $(elapsed "$started")"
   [ "$failed" -eq 0 ] || {
     failing_tests "$log"
@@ -33,6 +30,8 @@ EOF
 else
   echo "build failed in $(elapsed "$started")"
   log_tail "$log"
+  passed=0
   failed=1
 fi
-finish "$tally"
+[ -z "$tally" ] || echo "$preset $passed $failed" >>"$tally"
+[ "$failed" = 0 ]

@@ -19,33 +19,7 @@ import pytest
 
 from releasecheck import files, runs
 from releasecheck.layout import TOP, W32, WORK
-
-
-def sh(script, *args, log, why=None):
-    """SCRIPT run by sh at the top with ARGS ($1...) and scripts/common.sh's
-    functions, its output in LOG; fails the test with LOG's end (and WHY) if
-    it fails. Its $0 names a script in scripts/, whence common.sh finds the
-    top."""
-    with open(log, "w", encoding="utf-8") as out:
-        done = subprocess.run(["sh", "-c", ". scripts/common.sh && " + script, "scripts/release-check", *args],
-                              stdout=out, stderr=subprocess.STDOUT)
-    if done.returncode != 0:
-        with open(log, encoding="utf-8", errors="replace") as said:
-            tail = said.read().splitlines()[-30:]
-        pytest.fail("\n".join(tail + [f"(the end of {log})"] + ([why] if why else [])), pytrace=False)
-
-
-@pytest.fixture(scope="session")
-def say(request):
-    """Writes a line for the person who runs the check, between the steps."""
-    plugins = request.config.pluginmanager
-    terminal, capture = plugins.getplugin("terminalreporter"), plugins.getplugin("capturemanager")
-
-    def line(text):
-        with capture.global_and_fixture_disabled():
-            terminal.write_line(text)
-
-    return line
+from steps import sh
 
 
 @pytest.fixture(scope="session")

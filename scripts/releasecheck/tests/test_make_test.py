@@ -3,13 +3,15 @@ Makefile's recipe fails when an area did, a suite counts what ctest's
 report says, and a suite that does not build counts as failed."""
 import os
 import shutil
+import sys
 import subprocess
 
 import pytest
 from scratch import write
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-MACHINERY = ("Makefile", "scripts/common.sh", "scripts/run-suite.sh", "scripts/summary.sh", "scripts/ctest_counts.py")
+MACHINERY = ("Makefile", "scripts/common.sh", "scripts/run-suite.sh", "scripts/summary.sh", "scripts/summary.py",
+             "scripts/ctest_counts.py")
 # The other areas' scripts and the names their stand-ins append to the
 # tally; each takes the tally last.
 AREAS = {"deep-path-check": "deep-path", "release-check": "release", "fuzz": "fuzz", "lint": "lint"}
@@ -114,3 +116,32 @@ def test_the_summary_fails_when_an_area_failed(tree, tally, status, total):
     done = sh(tree, "sh", "scripts/summary.sh", "tally")
     assert done.returncode == status
     assert done.stdout.splitlines()[-1] == total
+
+
+@pytest.mark.parametrize("tests, lines, tally", [
+    ("""
+@pytest.mark.step("one")
+def test_one():
+    pass
+
+@pytest.mark.step("two")
+@pytest.mark.parametrize("n", [1, 2])
+def test_two(n, record_property):
+    record_property("line", "two, said longer")
+    assert n == 1, "what two said"
+""", ["x: one", "x: two, said longer FAILED", "--- test_area.py::test_two[2] (call)"], "x 2 1\n"),
+    ("", [], "x 0 1\n"),
+    ("import no_such_module\n", [], "x 0 1\n"),
+], ids=["steps", "none collected", "collection error"])
+def test_an_area_prints_a_line_a_step_and_tallies_pytests_counts(odd, tests, lines, tally):
+    """make test's view of an area's pytest session: its steps' lines, in
+    order, a failing step's with why, and the counts, a session that fails
+    with no test failing counted as one failed."""
+    write(odd / "test_area.py", "import pytest\n" + tests)
+    done = subprocess.run([sys.executable, "-m", "pytest", "-p", "steps", "-q", "--tb=no", "-p", "no:cacheprovider",
+                           "--area=x", f"--tally={odd / 'tally'}", "test_area.py"], cwd=odd, capture_output=True,
+                          text=True, env={**os.environ, "PYTHONPATH": os.path.join(TOP, "scripts")})
+    said = [line for line in done.stdout.splitlines() if line in lines]
+    assert said == lines, done.stdout
+    assert "what two said" in done.stdout or not lines
+    assert (odd / "tally").read_text() == tally
