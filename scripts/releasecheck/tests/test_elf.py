@@ -94,6 +94,8 @@ def test_a_program_not_position_independent_nor_finding_its_library_is_named(bui
 def test_a_version_note_of_another_version_is_named(built):
     _, so, *_ = built
     assert elf.version_note("1.3.0", so) == [f"{so}: version note holds [zeltext 1.2.0 linux], want zeltext 1.3.0"]
+    # And through what the release and CTest call.
+    assert set(elf.version_note("1.3.0", so)) <= set(elf.artifacts("1.3.0", *built[1:]))
 
 
 def test_a_debug_file_with_the_tests_hooks_or_another_crc_is_named(tmp_path):

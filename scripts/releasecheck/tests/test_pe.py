@@ -62,6 +62,9 @@ def test_a_plugin_linked_with_lld_s_defaults_is_named(tmp_path):
         " run on" for what in ("OS", "subsystem")]
     assert pe.own_base(dll) == [
         f"{dll} asks to be loaded at 0x10000000, where every DLL that names no base asks to be"]
+    # And through what the release and CTest call.
+    found = pe.artifacts(OBJDUMP, "1.2.0", TABLE, dll, str(folder / "QUORVEX.dll"))
+    assert set(pe.asks_for(TABLE, dll) + pe.own_base(dll)) <= set(found)
 
 
 def test_a_kit_program_asking_for_a_newer_windows_is_named(kit):

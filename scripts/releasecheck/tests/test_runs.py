@@ -58,6 +58,9 @@ def test_the_kit_runs_its_examples_under_wine_in_its_folder(wine):
     odd, script, log = wine
     assert runs.kit_examples(str(odd / "kit"), script, "prefix", str(odd / "examples")) == []
     assert log.read_text() == "prefix zelhost.exe --check examples\\*.zel\n"
+    write(odd / "examples/b.zel", "")
+    assert runs.kit_examples(str(odd / "kit"), script, "prefix", str(odd / "examples"))[0].endswith(
+        "did not say: 2 of 2 scripts gave their expected output")
 
 
 def test_the_kit_runs_as_each_oldest_windows_in_turn(wine):
