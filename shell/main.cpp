@@ -137,8 +137,8 @@ bool CheckableScripts(Options& options) {
 }
 
 // The long options, for a hint when one is typed with a single dash.
-constexpr const char* LONG_OPTIONS[] = {"--check",  "--update",  "--junit", "--jobs",   "--plugin",
-                                        "--strict", "--version", "--help",  "--verbose"};
+constexpr const char* LONG_OPTIONS[] = {"--check",  "--update", "--junit",   "--jobs", "--timeout",
+                                        "--plugin", "--strict", "--version", "--help", "--verbose"};
 
 bool BadOption(const std::string& arg) {
   std::string hint;
