@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include "files.h"
+#include "paths.h"
 #include "utf.h"
 
 namespace {
@@ -91,16 +92,14 @@ std::string FolderIdentity(const std::string& folder) {
 // FindFirstFileW of a name without wildcards finds that one file, and gives
 // its name as stored.
 std::string NameOnDisk(const std::string& path) {
-  const size_t cut = path.find_last_of(PATH_SEPARATORS);
-  const size_t name_at = cut == std::string::npos ? 0 : cut + 1;
-  const std::string name = path.substr(name_at);
+  const std::string name = FileName(path);
   if (name.empty() || name == "." || name == ".." || name.find_first_of("*?:") != std::string::npos)
     return path;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(Units(Wide(path)), &found);
   if (search == INVALID_HANDLE_VALUE) return path;
   FindClose(search);
-  return path.substr(0, name_at) + Narrow(found.cFileName);
+  return FolderOf(path) + Narrow(found.cFileName);
 }
 
 // Invariant and not linguistic: simple one-to-one mappings, so a unit stays

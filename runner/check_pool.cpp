@@ -117,10 +117,7 @@ void Pool::Work() {
 
 ScriptRun Pool::Take(size_t index) {
   std::unique_lock<std::mutex> lock(mutex_);
-  // wait_for, not wait: the C++ runtimes the kit is promised to run with
-  // (GLIBCXX 3.4.29) lack the newer wait's symbol.
-  while (!done_.wait_for(lock, std::chrono::seconds(1), [&] { return runs_[index].has_value(); })) {
-  }
+  done_.wait(lock, [&] { return runs_[index].has_value(); });
   ScriptRun run = std::move(*runs_[index]);
   runs_[index].reset();
   return run;

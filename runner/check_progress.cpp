@@ -56,7 +56,7 @@ void Progress::Clear() {
 void Progress::Tick() {
   const auto started = std::chrono::steady_clock::now();
   std::unique_lock<std::mutex> lock(mutex_);
-  // wait_for, as check_pool.cpp says why; done_ ends the wait at once.
+  // done_ ends the wait at once, the redraw's period otherwise.
   while (!wake_.wait_for(lock, REDRAWN_EVERY, [this] { return done_; })) {
     due_ = std::chrono::steady_clock::now() - started >= SHOWN_AFTER;
     if (due_) Draw();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files.h"
+#include "paths.h"
 
 namespace {
 
@@ -96,12 +97,10 @@ std::vector<std::string> Expand(const std::string& argument, bool folders) {
     return found;
   }
   if (!WINDOWS_NAMES) return {argument};
-  const size_t cut = argument.find_last_of(PATH_SEPARATORS);
-  const size_t name_at = cut == std::string::npos ? 0 : cut + 1;
-  if (argument.find_first_of("*?", name_at) == std::string::npos) return {NameOnDisk(argument)};
-  const std::string prefix = argument.substr(0, name_at);
-  return Matching(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1), prefix,
-                  argument.substr(name_at));
+  const std::string name = FileName(argument);
+  if (name.find_first_of("*?") == std::string::npos) return {NameOnDisk(argument)};
+  const std::string prefix = FolderOf(argument);
+  return Matching(prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1), prefix, name);
 }
 
 bool Matches(std::string_view pattern, std::string_view name, bool ignore_case) {

@@ -48,9 +48,7 @@ void TimeLimit::Watch() {
     const bool before = std::chrono::steady_clock::now() < deadline_;
     idle_ = ran_out_ || (!running_ && !before);
     if (idle_) {
-      // wait_for, not wait: the C++ runtimes the kit is promised to run with
-      // (GLIBCXX 3.4.29) lack the newer wait's symbol.
-      changed_.wait_for(lock, std::chrono::hours(1));
+      changed_.wait(lock);
     } else if (before) {
       changed_.wait_until(lock, deadline_);
     } else {

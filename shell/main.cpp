@@ -87,20 +87,20 @@ unsigned Processors() {
   return count == 0 ? 1 : count;
 }
 
-// A count of jobs: digits only (few enough for stoul on any build), 1 to JOBS_MAX.
-bool ReadJobs(const std::string& text, unsigned& jobs) {
+// A count: digits only (few enough for stoul on any build), least to most.
+bool ReadCount(const std::string& text, unsigned least, unsigned most, unsigned& count) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
-  jobs = static_cast<unsigned>(std::stoul(text));
-  return jobs >= 1 && jobs <= JOBS_MAX;
+  count = static_cast<unsigned>(std::stoul(text));
+  return count >= least && count <= most;
 }
 
-// Seconds: digits only (few enough for stoul on any build), 0 to TIMEOUT_MAX.
+bool ReadJobs(const std::string& text, unsigned& jobs) {
+  return ReadCount(text, 1, JOBS_MAX, jobs);
+}
+
 bool ReadTimeout(const std::string& text, unsigned& seconds) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  seconds = static_cast<unsigned>(std::stoul(text));
-  return seconds <= TIMEOUT_MAX;
+  return ReadCount(text, 0, TIMEOUT_MAX, seconds);
 }
 
 // --check and --update run script files, each compared with a file beside it.
@@ -137,8 +137,8 @@ bool CheckableScripts(Options& options) {
 }
 
 // The long options, for a hint when one is typed with a single dash.
-constexpr const char* LONG_OPTIONS[] = {"--check",  "--update",  "--junit", "--jobs",   "--plugin",
-                                        "--strict", "--version", "--help",  "--verbose"};
+constexpr const char* LONG_OPTIONS[] = {"--check",  "--update", "--junit",   "--jobs", "--timeout",
+                                        "--plugin", "--strict", "--version", "--help", "--verbose"};
 
 bool BadOption(const std::string& arg) {
   std::string hint;

@@ -7,6 +7,7 @@ import os
 import shutil
 import subprocess
 
+from .readmes import passed
 from .runs import gives
 
 
@@ -46,7 +47,6 @@ def kit_examples(tarball, examples, work):
     """./zelhost --check examples gives every example's output in the
     unpacked TARBALL copied into a root folder of glibc's files alone, made
     afresh in WORK."""
-    from .readmes import passed
     root = os.path.join(work, "glibc-root")
     shutil.rmtree(root, ignore_errors=True)
     make_root(root, glibc_files())

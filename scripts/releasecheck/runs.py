@@ -2,6 +2,9 @@
 import subprocess
 import sys
 
+from .readmes import passed
+from .windows import number, oldest_windows
+
 
 def _run(command):
     try:
@@ -36,14 +39,12 @@ def program_version(first, *command):
 def linux_kit_examples(tarball, examples):
     """The Linux kit's first step, in the unpacked tarball: ./zelhost --check
     examples finds libquorvex.so and libzeltext.so beside it."""
-    from .readmes import passed
     return gives(0, passed(examples), "sh", "-c", 'cd "$1" && ./zelhost --check examples', "-", tarball)
 
 
 def kit_examples(kit, wine_run, prefix, examples):
     """The kit's README's first step, in a folder that holds only the kit:
     zelhost.exe --check examples\\*.zel under Wine."""
-    from .readmes import passed
     return gives(0, passed(examples), "sh", "-c", 'cd "$1" && "$2" "$3" zelhost.exe --check "$4"', "-", kit,
                  wine_run, prefix, "examples\\*.zel")
 
@@ -57,7 +58,6 @@ def kit_examples_as_oldest(kit, wine_run, prefix, examples, table):
     to run on, then as the plug-in's, where the kit loads it as a host there
     would: PREFIX is a prefix of its own, which keeps the version it was
     last given."""
-    from .windows import number, oldest_windows
     problems = []
     for module in ("zelhost.exe", "zeltext.dll"):
         windows = oldest_windows(table, module)

@@ -114,6 +114,8 @@ foreach(bad x -1 86401 1.5)
 endforeach()
 zelhost_in(hang --timeout 3 a.zel)
 expect("--timeout without --check" STATUS 2 ERR "--timeout go with --check or --update\n$")
+zelhost_in(hang -timeout 3 --check .)
+expect("-timeout" STATUS 2 ERR "^zelhost: unknown option or missing value: -timeout \\(did you mean --timeout\\?\\)\n")
 
 # Two scripts each waiting on a FIFO of its own, x on fx and y on fy, with
 # fy written first: under -j 2 both wait at once, and both pass; run one

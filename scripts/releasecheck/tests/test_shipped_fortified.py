@@ -1,8 +1,7 @@
 """Every shipped ELF program and library built with _FORTIFY_SOURCE, held by
 the checking forms its own objects call and it imports."""
-import subprocess
-
 import pytest
+from scratch import run, write
 
 from releasecheck import fortify
 
@@ -12,9 +11,9 @@ SOURCE = '#include <stdio.h>\nint {name}(char *out, int n) {{ char b[8]; snprint
 
 
 def compile_object(build, name, fortified):
-    (build / f"{name}.c").write_text(SOURCE.format(name=name.replace(" ", "_")))
-    flags = ["-D_FORTIFY_SOURCE=2"] if fortified else ["-U_FORTIFY_SOURCE"]
-    subprocess.run(["cc", "-O2", "-fPIC", *flags, "-c", f"{name}.c", "-o", f"{name}.o"], cwd=build, check=True)
+    write(build / f"{name}.c", SOURCE.format(name=name.replace(" ", "_")))
+    flag = "-D_FORTIFY_SOURCE=2" if fortified else "-U_FORTIFY_SOURCE"
+    run("cc", "-O2", "-fPIC", flag, "-c", f"{name}.c", "-o", f"{name}.o", cwd=build)
     return f"{name}.o"
 
 
@@ -24,35 +23,28 @@ def library(build, own_fortified, archive_fortified=None):
     inputs = [compile_object(build, "own part", own_fortified)]
     if archive_fortified is not None:
         member = compile_object(build, "other", archive_fortified)
-        subprocess.run(["ar", "rc", "libother.a", member], cwd=build, check=True)
+        run("ar", "rc", "libother.a", member, cwd=build)
         inputs += ["-Wl,--whole-archive", "libother.a", "-Wl,--no-whole-archive"]
-    subprocess.run(["cc", "-shared", "-o", "libzel x.so", *inputs, "-Wl,-Map=libzel x.so.map"], cwd=build, check=True)
+    run("cc", "-shared", "-o", "libzel x.so", *inputs, "-Wl,-Map=libzel x.so.map", cwd=build)
     return str(build / "libzel x.so")
 
 
-@pytest.fixture
-def build(tmp_path):
-    build = tmp_path / "Bau ä"
-    build.mkdir()
-    return build
-
-
-def test_a_library_built_fortified_passes(build):
-    assert fortify.shipped_fortified(str(build), str(build), library(build, True)) == []
+def test_a_library_built_fortified_passes(odd):
+    assert fortify.shipped_fortified(str(odd), str(odd), library(odd, True)) == []
 
 
 @pytest.mark.parametrize("archive", [None, True], ids=["alone", "beside a fortified archive"])
-def test_a_library_whose_own_objects_were_built_unfortified_is_named(build, archive):
-    path = library(build, False, archive)
-    assert fortify.shipped_fortified(str(build), str(build), path) == [
+def test_a_library_whose_own_objects_were_built_unfortified_is_named(odd, archive):
+    path = library(odd, False, archive)
+    assert fortify.shipped_fortified(str(odd), str(odd), path) == [
         f"{path}: none of its own objects calls a checking form (__NAME_chk): built without -D_FORTIFY_SOURCE?"]
 
 
-def test_a_file_that_lacks_its_objects_checking_forms_is_named(build):
-    library(build, True)
-    other = build / "other build"
+def test_a_file_that_lacks_its_objects_checking_forms_is_named(odd):
+    library(odd, True)
+    other = odd / "other build"
     other.mkdir()
     unfortified = library(other, False)
     # The fortified build's map and objects, another file.
-    assert fortify.shipped_fortified(str(build), str(build), unfortified) == [
+    assert fortify.shipped_fortified(str(odd), str(odd), unfortified) == [
         f"{unfortified} does not import __snprintf_chk, which its own objects call"]
