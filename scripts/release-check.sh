@@ -4,4 +4,4 @@
 # its promises a test (scripts/releasecheck/release/). With a tally file,
 # appends pytest's counts to it as "release PASSED FAILED".
 #   release-check.sh [TALLY]
-cd "$(dirname "$0")/.." && mkdir -p build && exec /usr/bin/python3 -m pytest --basetemp=build/pytest ${1:+"--tally=$1"}
+cd "$(dirname "$0")/.." && mkdir -p build && MAKE_TEST_TALLY=${1:-} exec /usr/bin/python3 -m pytest --basetemp=build/pytest

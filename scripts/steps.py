@@ -1,14 +1,16 @@
 """make test's view of one of its areas, a pytest session (the release
 check, the deep-path check, the fuzzing, the lint): one line a step ("AREA:
 NAME", FAILED and why when a test of it failed) in place of pytest's dots,
-and with --tally FILE, pytest's own counts appended to FILE as "AREA PASSED
-FAILED" for make test's summary. Each area's conftest.py takes it in:
-    from steps import pytest_addoption, pytest_configure, say
+and with MAKE_TEST_TALLY=FILE, pytest's own counts appended to FILE as
+"AREA PASSED FAILED" for make test's summary. Each area's conftest.py takes
+it in (a conftest, not -p, so that pytest.ini's pythonpath finds it):
+    from steps import pytest_configure, say
 
 A test names its step with @pytest.mark.step(NAME), or else it is in the
 first step, CASES (the release check's cases carry none); one whose line
 says more than its name records it (record_property("line", TEXT)).
-AREA is --area's, release unless given."""
+AREA is MAKE_TEST_AREA's, release unless set."""
+import os
 import subprocess
 
 import pytest
@@ -90,17 +92,13 @@ class Steps:
                 f.write(f"{self.area} {len(stats.get('passed', []))} {failed}\n")
 
 
-def pytest_addoption(parser):
-    parser.addoption("--area", default="release", help="the name make test's lines give the session")
-    parser.addoption("--tally", help="the file make test's summary reads, to append the counts to")
-
-
 @pytest.hookimpl(trylast=True)
 def pytest_configure(config):
     config.addinivalue_line("markers", "step(name): the line make test prints for the tests of one step")
     terminal = config.pluginmanager.getplugin("terminalreporter")
     if terminal is not None and not config.pluginmanager.has_plugin("area-steps"):
-        config.pluginmanager.register(Steps(terminal, config.getoption("area"), config.getoption("tally")),
+        config.pluginmanager.register(Steps(terminal, os.environ.get("MAKE_TEST_AREA", "release"),
+                                            os.environ.get("MAKE_TEST_TALLY")),
                                       "area-steps")
 
 

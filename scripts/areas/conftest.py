@@ -1,3 +1,3 @@
 """make test's deep-path check, fuzzing and lint, each a pytest session of
 one module here, report as the release check does."""
-from steps import pytest_addoption, pytest_configure, say  # noqa: F401
+from steps import pytest_configure, say  # noqa: F401

@@ -1,2 +1,2 @@
 """The release check's session reports as make test's other areas do."""
-from steps import pytest_addoption, pytest_configure, say  # noqa: F401
+from steps import pytest_configure, say  # noqa: F401

@@ -139,8 +139,9 @@ def test_an_area_prints_a_line_a_step_and_tallies_pytests_counts(odd, tests, lin
     with no test failing counted as one failed."""
     write(odd / "test_area.py", "import pytest\n" + tests)
     done = subprocess.run([sys.executable, "-m", "pytest", "-p", "steps", "-q", "--tb=no", "-p", "no:cacheprovider",
-                           "--area=x", f"--tally={odd / 'tally'}", "test_area.py"], cwd=odd, capture_output=True,
-                          text=True, env={**os.environ, "PYTHONPATH": os.path.join(TOP, "scripts")})
+                           "test_area.py"], cwd=odd, capture_output=True, text=True,
+                          env={**os.environ, "PYTHONPATH": os.path.join(TOP, "scripts"), "MAKE_TEST_AREA": "x",
+                               "MAKE_TEST_TALLY": str(odd / "tally")})
     said = [line for line in done.stdout.splitlines() if line in lines]
     assert said == lines, done.stdout
     assert "what two said" in done.stdout or not lines
