@@ -138,6 +138,7 @@ def test_an_area_prints_a_line_a_step_and_tallies_pytests_counts(odd, tests, lin
     order, a failing step's with why, and the counts, a session that fails
     with no test failing counted as one failed."""
     write(odd / "test_area.py", "import pytest\n" + tests)
+    write(odd / "pytest.ini", "[pytest]\n")  # not the tree's, whatever folder odd lies in
     done = subprocess.run([sys.executable, "-m", "pytest", "-p", "steps", "-q", "--tb=no", "-p", "no:cacheprovider",
                            "test_area.py"], cwd=odd, capture_output=True, text=True,
                           env={**os.environ, "PYTHONPATH": os.path.join(TOP, "scripts"), "MAKE_TEST_AREA": "x",
